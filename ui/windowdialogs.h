@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QColorDialog;
 class QFileDialog;
 class QWidget;
 
@@ -13,6 +14,9 @@ public:
 
     // Shows the file dialog modally; true when the user chose a file.
     virtual bool ChooseFile(QFileDialog &dialog);
+    // Shows the colour dialog modally; true when the user confirmed a colour, which is
+    // then the dialog's current colour.
+    virtual bool ChooseColour(QColorDialog &dialog);
     // A box with OK and Cancel and no icon; true for OK. Closing the box counts as Cancel.
     virtual bool Confirm(QWidget *owner, const QString &caption, const QString &text);
     // A box with an error icon and an OK button.
