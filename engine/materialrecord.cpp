@@ -33,6 +33,11 @@ const SlotInfo &Info(TextureSlot slot)
 
 } // namespace
 
+float ByteToChannel(int byte)
+{
+    return float(double(byte) / 255.0);
+}
+
 std::size_t TextureSlotOffset(TextureSlot slot)
 {
     return Info(slot).offset;

@@ -41,6 +41,9 @@ inline constexpr std::size_t FinalAlphaMultiply = 116;
 
 enum class ColourChannel { Red = 0, Green = 1, Blue = 2, Alpha = 3 };
 
+// A screen byte as a stored channel: byte / 255 in double, rounded to single precision.
+float ByteToChannel(int byte);
+
 // One 120-byte material record, kept as the bytes read from the file. Fields are decoded
 // little-endian on access, so a record that is only read goes back byte for byte.
 struct MaterialRecord {

@@ -54,11 +54,6 @@ std::int32_t ChooserToRaw(const ChooserValue &chooser)
 
 } // namespace
 
-float ByteToChannel(int byte)
-{
-    return float(double(byte) / 255.0);
-}
-
 double AlphaToNumber(float alpha)
 {
     return std::trunc(double(alpha) * 255.0);

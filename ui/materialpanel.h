@@ -27,9 +27,6 @@ constexpr int BlueOf(std::int32_t colour)
 
 inline constexpr std::int32_t White = 0xFFFFFF;
 
-// A screen byte as a stored channel: byte / 255 in double, rounded to single precision.
-float ByteToChannel(int byte);
-
 // The alpha field's number for a slot alpha (truncated, not rounded) and back.
 double AlphaToNumber(float alpha);
 float NumberToAlpha(double number);

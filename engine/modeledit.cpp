@@ -1,0 +1,114 @@
+#include "modeledit.h"
+
+#include "materialwriter.h"
+#include "modelscanner.h"
+
+#include <algorithm>
+
+namespace hueforge {
+namespace {
+
+class SilentHost : public ScanHost {
+public:
+    bool failed = false;
+
+    void ClearMaterialList() override {}
+    void ClearTextureList() override {}
+    void AppendTextureName(std::string_view) override {}
+    void RefreshMaterialList() override {}
+    void SetSaveEnabled(bool) override {}
+    void ShowScanError(std::string_view) override { failed = true; }
+};
+
+} // namespace
+
+std::optional<EditError> ScanForEditing(const std::filesystem::path &path, EditableModel &model)
+{
+    SilentHost host;
+    switch (ScanModelFile(path, *model.Materials, *model.Textures, host)) {
+    case ScanOutcome::Scanned:
+        return std::nullopt;
+    case ScanOutcome::NotOpened:
+        return EditError{EditOutcome::NotOpened, "cannot be opened"};
+    case ScanOutcome::Failed:
+        break;
+    }
+    return EditError{EditOutcome::ScanFailed, std::string(ScanErrorMessage)};
+}
+
+std::optional<EditError> ApplyToSelection(EditableModel &model,
+                                          const std::vector<MaterialSelector> &selectors,
+                                          const std::vector<FieldEdit> &edits)
+{
+    MaterialTable &materials = *model.Materials;
+    std::vector<bool> matchedAny(selectors.size(), false);
+    for (int row = 0; row < materials.MaterialCount; ++row) {
+        bool selected = false;
+        for (std::size_t s = 0; s < selectors.size(); ++s) {
+            if (SelectorMatches(selectors[s], materials, *model.Textures, row)) {
+                matchedAny[s] = true;
+                selected = true;
+            }
+        }
+        if (!selected)
+            continue;
+        for (const FieldEdit &edit : edits) {
+            if (auto error = ApplyFieldEdit(edit, materials.Records[std::size_t(row)],
+                                            model.Textures->TextureCount))
+                return EditError{EditOutcome::Invalid, std::move(*error)};
+        }
+    }
+    const auto unmatched = std::find(matchedAny.begin(), matchedAny.end(), false);
+    if (unmatched != matchedAny.end())
+        return EditError{EditOutcome::Invalid,
+                         "selector '" +
+                             selectors[std::size_t(unmatched - matchedAny.begin())].Text +
+                             "' matches no material"};
+    return std::nullopt;
+}
+
+ModelChanges CollectChanges(const EditableModel &model)
+{
+    const MaterialTable &materials = *model.Materials;
+    ModelChanges changes;
+    changes.FileSize = materials.ScannedFileSize;
+    for (int row = 0; row < materials.MaterialCount; ++row) {
+        const auto i = std::size_t(row);
+        if (materials.Records[i] != materials.ScannedRecords[i])
+            changes.Materials.push_back({row, materials.Entries[i].FileOffset,
+                                         materials.Entries[i].BlockNumber,
+                                         materials.ScannedRecords[i], materials.Records[i]});
+    }
+    return changes;
+}
+
+std::optional<EditError> WriteChanges(const std::filesystem::path &path,
+                                      const ModelChanges &changes)
+{
+    if (changes.Materials.empty())
+        return std::nullopt;
+    // The rows keep their numbers, so the save's messages name the right material.
+    auto table = std::make_unique<MaterialTable>();
+    table->ScannedFileSize = changes.FileSize;
+    table->MaterialCount = changes.Materials.back().Row + 1;
+    for (const MaterialChange &change : changes.Materials) {
+        const auto i = std::size_t(change.Row);
+        table->Entries[i].FileOffset = change.FileOffset;
+        table->Entries[i].Modified = 1;
+        table->Records[i] = change.After;
+        table->ScannedRecords[i] = change.Before;
+    }
+    const SaveResult result = WriteModifiedMaterials(path, *table);
+    switch (result.Status) {
+    case SaveStatus::Saved:
+        return std::nullopt;
+    case SaveStatus::ChangedOnDisk:
+        return EditError{EditOutcome::Changed, result.Reason};
+    case SaveStatus::NotOpened:
+    case SaveStatus::WriteFailed:
+        break;
+    }
+    return EditError{EditOutcome::NotOpened, result.Reason};
+}
+
+} // namespace hueforge

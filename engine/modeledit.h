@@ -1,0 +1,62 @@
+#pragma once
+
+#include "materialedit.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hueforge {
+
+// How an edit of one file ended; the values are the edit tool's exit codes.
+enum class EditOutcome {
+    Done = 0,
+    NotOpened = 1,  // the file cannot be opened, read or written
+    ScanFailed = 2, // the file cannot be scanned
+    Changed = 3,    // the file changed since it was scanned or exported; a save check refused
+    Invalid = 64,   // a value or selector does not fit the file
+};
+
+struct EditError {
+    EditOutcome Outcome = EditOutcome::Invalid;
+    std::string Message;
+};
+
+// A model scanned for editing: its tables, where records are edited in place.
+struct EditableModel {
+    std::unique_ptr<MaterialTable> Materials = std::make_unique<MaterialTable>();
+    std::unique_ptr<TextureNameTable> Textures = std::make_unique<TextureNameTable>();
+};
+
+std::optional<EditError> ScanForEditing(const std::filesystem::path &path, EditableModel &model);
+
+// Applies every edit, in order, to each material that at least one selector matches. A
+// selector that matches nothing, or an edit that does not fit the file, is an error; the
+// records may then be partly edited and must not be written.
+std::optional<EditError> ApplyToSelection(EditableModel &model,
+                                          const std::vector<MaterialSelector> &selectors,
+                                          const std::vector<FieldEdit> &edits);
+
+struct MaterialChange {
+    int Row = 0;
+    std::int32_t FileOffset = 0;
+    int Block = 0;
+    MaterialRecord Before, After;
+};
+
+struct ModelChanges {
+    std::int64_t FileSize = -1;
+    std::vector<MaterialChange> Materials; // in row order, so by ascending offset
+};
+
+// The materials whose record now differs from the bytes the scan read.
+ModelChanges CollectChanges(const EditableModel &model);
+
+// Writes the changed records through the engine's save, with its checks that the file still
+// has its length and, at each record, the bytes the scan read.
+std::optional<EditError> WriteChanges(const std::filesystem::path &path,
+                                      const ModelChanges &changes);
+
+} // namespace hueforge
