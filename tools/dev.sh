@@ -3,7 +3,7 @@
 #   tools/dev.sh run     install, build and start the editor
 #   tools/dev.sh test    install, build and run every test
 #   tools/dev.sh asan    the tests again under AddressSanitizer and UBSan
-#   tools/dev.sh fuzz [SECONDS]   build and run the scan fuzzer (default 60 s)
+#   tools/dev.sh fuzz [SECONDS]   build and run the scan and edit fuzzers (default 60 s each)
 #   tools/dev.sh bench   build and run the benchmarks
 set -euo pipefail
 
@@ -12,7 +12,7 @@ cd "$here"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
-          qt6-base-dev qt6-base-dev-tools libgl-dev googletest libgtest-dev libbenchmark-dev
+          qt6-base-dev qt6-base-dev-tools libgl-dev googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
           xvfb xauth x11-utils fonts-dejavu-core)
 
 install_packages() {
@@ -64,12 +64,14 @@ asan)
     ;;
 fuzz)
     install_packages
-    # Only the fuzzer: the engine it links is instrumented for it.
+    # Only the fuzzers: the libraries they link are instrumented for them.
     CXX=clang++ configure_build build-fuzz -DHUEFORGE_BUILD_FUZZ=ON -DHUEFORGE_BUILD_UI=OFF \
-        -DHUEFORGE_BUILD_TESTS=OFF --target scan_fuzzer
-    mkdir -p build-fuzz/corpus
+        -DHUEFORGE_BUILD_TESTS=OFF --target fuzzers
+    mkdir -p build-fuzz/corpus build-fuzz/edit-corpus
     build-fuzz/fuzz/scan_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
         build-fuzz/corpus fuzz/seeds samples
+    build-fuzz/fuzz/edit_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
+        build-fuzz/edit-corpus fuzz/edit-seeds
     ;;
 bench)
     install_packages

@@ -1,9 +1,12 @@
 // hueforge-list: prints what the editor's material list would show for a model file.
+#include "hueforgeversion.h"
+#include "materialjson.h"
 #include "materiallines.h"
 #include "modelscanner.h"
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -18,15 +21,21 @@ constexpr int ExitScanFailed = 2;
 constexpr int ExitUsage = 64;
 
 constexpr std::string_view Usage =
-    "usage: hueforge-list [--show N] [--filter N] [--textures] FILE\n"
+    "usage: hueforge-list [--show N] [--filter N] [--textures | --json] FILE\n"
     "  --show N     0 Diffuse (default), 1 Specular, 2 Specularity\n"
     "  --filter N   file dialog filter: 1 (default), 2 gives OBJ, 3\n"
-    "  --textures   print the texture names instead\n";
+    "  --textures   print the texture names instead\n"
+    "  --json       print every material with all its fields as one JSON document\n"
+    "  --version    print the version\n"
+    "exit status: 0 scanned, 1 the file cannot be opened, 2 the scan failed, 64 bad usage\n";
 
 struct Options {
     int show = 0;
     int filter = 1;
     bool textures = false;
+    bool json = false;
+    bool help = false;
+    bool version = false;
     std::string file;
 };
 
@@ -43,6 +52,12 @@ bool ParseArguments(int argc, char **argv, Options &options)
         const std::string_view arg = argv[i];
         if (arg == "--textures") {
             options.textures = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--show" || arg == "--filter") {
             if (++i == argc)
                 return false;
@@ -56,7 +71,18 @@ bool ParseArguments(int argc, char **argv, Options &options)
             options.file = arg;
         }
     }
-    return !options.file.empty();
+    if (options.help || options.version)
+        return true;
+    return !options.file.empty() && !(options.json && options.textures);
+}
+
+std::int64_t FileSize(const hueforge::MaterialTable &materials, const std::string &file)
+{
+    if (materials.ScannedFileSize >= 0)
+        return materials.ScannedFileSize;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    return error ? -1 : std::int64_t(size);
 }
 
 class ListHost : public hueforge::ScanHost {
@@ -100,22 +126,35 @@ int main(int argc, char **argv)
         std::cerr << Usage;
         return ExitUsage;
     }
+    if (options.help) {
+        std::cout << Usage;
+        return ExitScanned;
+    }
+    if (options.version) {
+        std::cout << "hueforge-list " << hueforge::VersionString << '\n';
+        return ExitScanned;
+    }
 
     auto materials = std::make_unique<hueforge::MaterialTable>();
     auto textures = std::make_unique<hueforge::TextureNameTable>();
     ListHost host(options, *materials);
-    switch (hueforge::ScanModelFile(options.file, *materials, *textures, host)) {
-    case hueforge::ScanOutcome::NotOpened:
+    const auto outcome = hueforge::ScanModelFile(options.file, *materials, *textures, host);
+    if (outcome == hueforge::ScanOutcome::NotOpened) {
         std::cerr << "hueforge-list: cannot open '" << options.file << "'\n";
         return ExitNotOpened;
-    case hueforge::ScanOutcome::Failed:
-        std::cerr << hueforge::ScanErrorMessage << '\n';
-        return ExitScanFailed;
-    case hueforge::ScanOutcome::Scanned:
-        break;
     }
+    const bool failed = outcome == hueforge::ScanOutcome::Failed;
+    if (failed)
+        std::cerr << hueforge::ScanErrorMessage << '\n';
 
-    if (options.textures) {
+    if (options.json) {
+        // A failed scan still shows what was read, with the error as its status.
+        const std::string status(failed ? hueforge::ScanErrorMessage : host.status);
+        std::cout << hueforge::DocumentText(hueforge::ModelDocument(
+            options.file, FileSize(*materials, options.file), status, *materials, *textures));
+    } else if (failed) {
+        return ExitScanFailed;
+    } else if (options.textures) {
         for (const auto &name : host.textureNames)
             std::cout << name << '\n';
     } else {
@@ -124,5 +163,5 @@ int main(int argc, char **argv)
             std::cout << line << '\n';
     }
     std::cout.flush();
-    return std::cout ? ExitScanned : ExitScanFailed;
+    return std::cout && !failed ? ExitScanned : ExitScanFailed;
 }

@@ -1,39 +1,18 @@
 // Runs the hueforge-list executable as a script would.
 #include "modelgen.h"
+#include "runtool.h"
 #include "testfiles.h"
 
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 namespace hueforge {
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
+using testing::Quoted;
 
-RunResult RunLister(const std::string &arguments)
+testing::ToolRun RunLister(const std::string &arguments)
 {
-    const std::string command = std::string(HUEFORGE_LIST_PATH) + " " + arguments + " 2>/dev/null";
-    RunResult result;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer;
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.out.append(buffer.data(), got);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string Quoted(const std::filesystem::path &path)
-{
-    return "'" + path.string() + "'";
+    return testing::RunTool(HUEFORGE_LIST_PATH, arguments);
 }
 
 TEST(Lister, ListsTheSampleModel)

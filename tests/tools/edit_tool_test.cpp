@@ -1,0 +1,176 @@
+// Runs hueforge-edit, and hueforge-list --json beside it, as scripts would.
+#include "materialrecord.h"
+#include "modelgen.h"
+#include "runtool.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace hueforge {
+namespace {
+
+using testing::Bytes;
+using testing::Quoted;
+
+testing::ToolRun RunEdit(const std::string &arguments)
+{
+    return testing::RunTool(HUEFORGE_EDIT_PATH, arguments);
+}
+
+testing::ToolRun RunLister(const std::string &arguments)
+{
+    return testing::RunTool(HUEFORGE_LIST_PATH, arguments);
+}
+
+class EditToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model = sample::GenerateModel(sample::SampleModelLayout());
+        for (const char *name : {"a.mdl", "b.mdl"})
+            testing::WriteFileBytes(dir.file(name), model.bytes);
+    }
+
+    std::string File(const char *name) const { return Quoted(dir.file(name)); }
+    Bytes Read(const char *name) const { return testing::ReadFileBytes(dir.file(name)); }
+
+    testing::TempDir dir;
+    sample::GeneratedModel model;
+};
+
+TEST_F(EditToolTest, RecoloursEveryMaterialThatUsesATextureInEachFile)
+{
+    const auto run = RunEdit("--select texture=CANOPY_T.DDS DiffuseColor=#336699 " + File("a.mdl") +
+                             " " + File("b.mdl"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string a = dir.file("a.mdl").string(), b = dir.file("b.mdl").string();
+    EXPECT_EQ(run.out, a + ": 3 materials changed\n" + b + ": 3 materials changed\n");
+
+    // Only the red, green and blue floats of the canopy materials change.
+    Bytes expected = model.bytes;
+    int recoloured = 0;
+    for (const std::int32_t offset : model.materialOffsets) {
+        MaterialRecord record;
+        std::copy_n(model.bytes.begin() + offset, 120, record.Bytes.begin());
+        bool usesCanopy = false;
+        for (int slot = 0; slot < TextureSlotCount; ++slot)
+            usesCanopy |= TextureIndex(record, TextureSlot(slot)) == 3 &&
+                          HasTexture(record, TextureSlot(slot));
+        if (!usesCanopy)
+            continue;
+        ++recoloured;
+        const int channels[] = {0x33, 0x66, 0x99};
+        for (int c = 0; c < 3; ++c)
+            record.SetDiffuseColor(ColourChannel(c), ByteToChannel(channels[c]));
+        std::copy(record.Bytes.begin(), record.Bytes.end(), expected.begin() + offset);
+    }
+    EXPECT_EQ(recoloured, 3);
+    EXPECT_TRUE(Read("a.mdl") == expected);
+    EXPECT_TRUE(Read("b.mdl") == expected);
+}
+
+TEST_F(EditToolTest, DryRunPrintsEachChangeAndWritesNothing)
+{
+    const auto run = RunEdit(
+        "--dry-run --select 1:2 --select=@0x1c4 SourceBlend=srcAlpha Flags2+=0x4 " + File("a.mdl"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string a = dir.file("a.mdl").string();
+    EXPECT_EQ(run.out, a + " 1:1 Flags2 0x00000000 -> 0x00000004\n" + a +
+                           " 1:1 SourceBlend One -> srcAlpha\n" + a +
+                           " 1:2 Flags2 0x00000100 -> 0x00000104\n" + a +
+                           " 1:2 SourceBlend One -> srcAlpha\n");
+    EXPECT_TRUE(Read("a.mdl") == model.bytes);
+}
+
+TEST_F(EditToolTest, ExportEditApply)
+{
+    const auto exported = RunLister("--json " + File("a.mdl"));
+    ASSERT_EQ(exported.exitCode, 0);
+    testing::WriteFileBytes(dir.file("edits.json"),
+                            Bytes(exported.out.begin(), exported.out.end()));
+
+    const auto unchanged = RunEdit("--apply " + File("edits.json") + " " + File("a.mdl"));
+    EXPECT_EQ(unchanged.exitCode, 0) << unchanged.err;
+    EXPECT_EQ(unchanged.out, dir.file("a.mdl").string() + ": 0 materials changed\n");
+    EXPECT_TRUE(Read("a.mdl") == model.bytes);
+
+    auto document = nlohmann::ordered_json::parse(exported.out);
+    document["materials"][4]["DestinationBlend"] = "invSrcAlpha";
+    const std::string edited = document.dump(1);
+    testing::WriteFileBytes(dir.file("edits.json"), Bytes(edited.begin(), edited.end()));
+    const auto applied = RunEdit("--apply=" + File("edits.json") + " " + File("a.mdl"));
+    EXPECT_EQ(applied.exitCode, 0) << applied.err;
+    Bytes expected = model.bytes;
+    expected[std::size_t(model.materialOffsets[4]) + RecordOffset::DestinationBlend] = 6;
+    EXPECT_TRUE(Read("a.mdl") == expected);
+
+    // The export no longer matches the file.
+    const auto stale = RunEdit("--apply " + File("edits.json") + " " + File("a.mdl"));
+    EXPECT_EQ(stale.exitCode, 3);
+    EXPECT_NE(stale.err.find("changed since it was exported"), std::string::npos) << stale.err;
+    EXPECT_TRUE(Read("a.mdl") == expected);
+}
+
+TEST_F(EditToolTest, ExitStatusTellsWhatHappened)
+{
+    testing::ByteBuilder tooMany;
+    tooMany.Chunk("MATE", 120 * 1025).Fill(120 * 1025);
+    testing::WriteFileBytes(dir.file("many.mdl"), tooMany.bytes());
+    testing::WriteFileBytes(dir.file("bad.json"), Bytes{'{', ']'});
+
+    const struct {
+        std::string arguments;
+        int exitCode;
+        const char *error;
+    } cases[] = {
+        {"--select all SpecularPower=2 " + File("missing.mdl") + " " + File("a.mdl"), 1,
+         "missing.mdl: cannot be opened"},
+        {"--select all SpecularPower=2 " + File("many.mdl"), 2, "Having a problem reading"},
+        {"--select 3:1 SpecularPower=2 " + File("a.mdl"), 64, "'3:1' matches no material"},
+        {"--select all DiffuseTexture=5 " + File("a.mdl"), 64, "not below the number of texture"},
+        {"--select all SpecularPower=fast " + File("a.mdl"), 64, "'SpecularPower=fast'"},
+        {"--select all Specular=1 " + File("a.mdl"), 64, "unknown field 'Specular'"},
+        {"--select 1:x SpecularPower=1 " + File("a.mdl"), 64, "'1:x' is not a selector"},
+        {"SpecularPower=1 " + File("a.mdl"), 64, "no --select"},
+        {"--select all " + File("a.mdl"), 64, "no FIELD=VALUE"},
+        {"--select all SpecularPower=1", 64, "no model file"},
+        {"--frobnicate " + File("a.mdl"), 64, "unknown option '--frobnicate'"},
+        {"--apply " + File("bad.json") + " " + File("a.mdl"), 64, "bad.json: "},
+        {"--apply " + File("none.json") + " " + File("a.mdl"), 1, "none.json: cannot be read"},
+        {"--apply " + File("bad.json") + " --select all " + File("a.mdl"), 64, "--apply takes no"},
+    };
+    for (const auto &c : cases) {
+        const auto run = RunEdit(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.arguments << "\n" << run.err;
+    }
+    // The good file beside the missing one was written; no other was touched.
+    EXPECT_FALSE(Read("a.mdl") == model.bytes);
+    EXPECT_TRUE(Read("b.mdl") == model.bytes);
+
+    const auto help = RunEdit("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("exit status"), std::string::npos);
+}
+
+TEST(ListerJson, AFailedScanStillShowsWhatWasRead)
+{
+    testing::TempDir dir;
+    testing::ByteBuilder bytes;
+    bytes.Chunk("TEXT", 64).Name("wing.dds").Chunk("MATE", 120 * 1025).Fill(120 * 1025);
+    testing::WriteFileBytes(dir.file("many.mdl"), bytes.bytes());
+
+    const auto run = RunLister("--json " + Quoted(dir.file("many.mdl")));
+    EXPECT_EQ(run.exitCode, 2);
+    const auto document = nlohmann::json::parse(run.out);
+    EXPECT_EQ(document["status"], "Sorry. Having a problem reading this MDL");
+    EXPECT_EQ(document["size"], bytes.size());
+    EXPECT_EQ(document["textures"], nlohmann::json::array({"wing.dds"}));
+    EXPECT_EQ(document["materials"].size(), 1024u);
+
+    EXPECT_EQ(RunLister("--json --textures " + Quoted(dir.file("many.mdl"))).exitCode, 64);
+}
+
+} // namespace
+} // namespace hueforge

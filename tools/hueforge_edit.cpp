@@ -1,0 +1,125 @@
+// hueforge-edit: changes material fields of model files from the command line.
+#include "editarguments.h"
+#include "hueforgeversion.h"
+#include "materialjson.h"
+#include "modeledit.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using namespace hueforge;
+
+constexpr int ExitUsage = 64;
+
+constexpr std::string_view Usage =
+    "usage: hueforge-edit [--dry-run] (--select SEL)... FIELD=VALUE... FILE...\n"
+    "       hueforge-edit [--dry-run] --apply EDITS.json FILE\n"
+    "  SEL          BLOCK:POSITION, @OFFSET, all, or texture=NAME\n"
+    "  FIELD=VALUE  DiffuseColor=#RRGGBB, SpecularPower=32, SourceBlend=srcAlpha,\n"
+    "               Flags1=0x12, Flags1+=MASK, Flags1-=MASK, DiffuseTexture=N, ...\n"
+    "  --apply      write the fields of an edited hueforge-list --json export\n"
+    "  --dry-run    print each change as FILE BLOCK:POSITION FIELD old -> new\n"
+    "exit status: 0 done, 1 a file cannot be opened or written, 2 a scan failed,\n"
+    "  3 a file changed since it was scanned or exported, 64 bad usage or value\n";
+
+int Code(EditOutcome outcome)
+{
+    return int(outcome);
+}
+
+int Report(const std::string &file, const EditError &error)
+{
+    std::cerr << "hueforge-edit: " << file << ": " << error.Message << '\n';
+    return Code(error.Outcome);
+}
+
+// Prints or writes the changes planned for one file; returns its exit code.
+int Finish(const std::string &file, const ModelChanges &changes, bool dryRun)
+{
+    if (dryRun) {
+        for (const MaterialChange &material : changes.Materials)
+            for (const FieldChange &change : DescribeChanges(material.Before, material.After))
+                std::cout << file << ' ' << material.Block << ':' << material.Row + 1 << ' '
+                          << change.Field->Name << ' ' << change.Old << " -> " << change.New
+                          << '\n';
+        return 0;
+    }
+    if (auto error = WriteChanges(file, changes))
+        return Report(file, *error);
+    std::cout << file << ": " << changes.Materials.size() << " materials changed\n";
+    return 0;
+}
+
+int EditFields(const EditArguments &arguments)
+{
+    // Every file is scanned and checked before the first byte of any is written.
+    std::vector<std::optional<ModelChanges>> planned;
+    int code = 0;
+    for (const std::string &file : arguments.Files) {
+        EditableModel model;
+        auto error = ScanForEditing(file, model);
+        if (!error)
+            error = ApplyToSelection(model, arguments.Selectors, arguments.Edits);
+        if (error) {
+            code = std::max(code, Report(file, *error));
+            planned.emplace_back();
+        } else {
+            planned.push_back(CollectChanges(model));
+        }
+    }
+    for (std::size_t i = 0; i < arguments.Files.size(); ++i)
+        if (planned[i])
+            code = std::max(code, Finish(arguments.Files[i], *planned[i], arguments.DryRun));
+    return code;
+}
+
+int ApplyDocument(const EditArguments &arguments)
+{
+    std::ifstream in(arguments.ApplyDocument, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in)
+        return Report(arguments.ApplyDocument, {EditOutcome::NotOpened, "cannot be read"});
+    const auto document = ParseEditsDocument(text.str());
+    if (!document)
+        return Report(arguments.ApplyDocument, {EditOutcome::Invalid, document.Error});
+
+    const std::string &file = arguments.Files.front();
+    EditableModel model;
+    auto error = ScanForEditing(file, model);
+    if (!error)
+        error = ApplyEditsDocument(*document.Value, model);
+    if (error)
+        return Report(file, *error);
+    return Finish(file, CollectChanges(model), arguments.DryRun);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const auto arguments = ParseEditArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (!arguments) {
+        std::cerr << "hueforge-edit: " << arguments.Error << '\n'
+                  << Usage.substr(0, Usage.find("  SEL"));
+        return ExitUsage;
+    }
+    if (arguments.Value->Help) {
+        std::cout << Usage;
+        return 0;
+    }
+    if (arguments.Value->Version) {
+        std::cout << "hueforge-edit " << hueforge::VersionString << '\n';
+        return 0;
+    }
+    const int code = arguments.Value->ApplyDocument.empty() ? EditFields(*arguments.Value)
+                                                            : ApplyDocument(*arguments.Value);
+    std::cout.flush();
+    return std::cout ? code : std::max(code, 1);
+}
