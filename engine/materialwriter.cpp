@@ -1,5 +1,6 @@
 #include "materialwriter.h"
 
+#include "modelbackup.h"
 #include "modelfile.h"
 
 #include <algorithm>
@@ -48,12 +49,17 @@ std::string RowText(int row, std::int32_t offset)
     return text;
 }
 
+bool AnyModified(const MaterialTable &materials)
+{
+    const auto *rowsEnd = materials.Entries.begin() + materials.MaterialCount;
+    return std::any_of(materials.Entries.begin(), rowsEnd,
+                       [](const MaterialEntry &entry) { return entry.Modified != 0; });
+}
+
 // Checks that the open file is still the one the table was scanned from.
 SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials)
 {
-    const auto *rowsEnd = materials.Entries.begin() + materials.MaterialCount;
-    if (std::none_of(materials.Entries.begin(), rowsEnd,
-                     [](const MaterialEntry &entry) { return entry.Modified != 0; }))
+    if (!AnyModified(materials))
         return {}; // nothing will be written
 
     const std::int64_t length = FileLength(file);
@@ -80,7 +86,8 @@ SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials)
             return Failure(
                 SaveStatus::WriteFailed,
                 WithSystemReason("Could not read " + RowText(row, entry.FileOffset), errno));
-        if (onDisk != materials.ScannedRecords[std::size_t(row)])
+        if (onDisk != materials.ScannedRecords[std::size_t(row)] &&
+            onDisk != materials.Records[std::size_t(row)])
             return Failure(SaveStatus::ChangedOnDisk,
                            "The file has changed on disk since it was read (" +
                                RowText(row, entry.FileOffset) +
@@ -92,7 +99,8 @@ SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials)
 
 } // namespace
 
-SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const MaterialTable &materials)
+SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const MaterialTable &materials,
+                                  const SaveOptions &options)
 {
     errno = 0;
     FileHandle file = OpenFile(path, "r+b");
@@ -104,13 +112,22 @@ SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const Mater
         check.Status != SaveStatus::Saved)
         return check;
 
+    if (options.Backup && AnyModified(materials)) {
+        if (auto reason = EnsureBackup(path))
+            return Failure(SaveStatus::WriteFailed, *reason + ". Nothing was written.");
+    }
+
+    int writes = 0;
     for (int row = 0; row < materials.MaterialCount; ++row) {
         const MaterialEntry &entry = materials.Entries[std::size_t(row)];
         if (!entry.Modified)
             continue;
         errno = 0;
         const auto &bytes = materials.Records[std::size_t(row)].Bytes;
-        if (!Seek(file.get(), entry.FileOffset) ||
+        const bool injected = ++writes == options.Faults.FailingWrite;
+        if (injected)
+            errno = ENOSPC;
+        if (injected || !Seek(file.get(), entry.FileOffset) ||
             std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
             return Failure(
                 SaveStatus::WriteFailed,
@@ -118,9 +135,11 @@ SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const Mater
     }
 
     errno = 0;
-    if (std::fflush(file.get()) != 0)
+    if (options.Faults.FailFlush)
+        errno = EIO;
+    if (options.Faults.FailFlush || !FlushToDisk(file.get()))
         return Failure(SaveStatus::WriteFailed,
-                       WithSystemReason("Could not write the file", errno));
+                       WithSystemReason("Could not write the file to the disk", errno));
     if (std::fclose(file.release()) != 0)
         return Failure(SaveStatus::WriteFailed,
                        WithSystemReason("Could not close the file", errno));

@@ -11,7 +11,7 @@ enum class SaveStatus {
     Saved,         // every modified row was written and the file closed cleanly
     NotOpened,     // the file could not be opened for update; nothing was written
     ChangedOnDisk, // the file no longer holds what the last scan read; nothing was written
-    WriteFailed,   // positioning, writing, flushing or closing failed part way
+    WriteFailed,   // the backup, positioning, writing, flushing or closing failed
 };
 
 struct SaveResult {
@@ -19,11 +19,26 @@ struct SaveResult {
     std::string Reason; // empty when saved; otherwise a sentence for the user
 };
 
+// Faults a test can make a save meet, as a full disk or a failing device would.
+struct SaveFaults {
+    int FailingWrite = 0; // the record write, counted from 1, that fails; 0 for none
+    bool FailFlush = false;
+};
+
+struct SaveOptions {
+    // Copy the file to its backup path before the first byte is written, unless a backup
+    // is already there.
+    bool Backup = true;
+    SaveFaults Faults;
+};
+
 // Writes the record of every modified row over the 120 bytes it was read from, in
-// ascending row order. The file is opened for update ("r+b"): it is never created nor
-// truncated, and its length never changes. Before anything is written, the file's length
-// and the bytes at each modified row are checked against what the last scan read.
-SaveResult WriteModifiedMaterials(const std::filesystem::path &path,
-                                  const MaterialTable &materials);
+// ascending row order, and flushes the file to the disk. The file is opened for update
+// ("r+b"): it is never created nor truncated, and its length never changes. Before anything
+// is written, the file's length must be the scanned one and each modified row must hold
+// either the bytes the scan read or exactly its new record (left by an earlier save that
+// failed part way, so that the save can be retried).
+SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const MaterialTable &materials,
+                                  const SaveOptions &options = {});
 
 } // namespace hueforge

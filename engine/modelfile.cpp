@@ -2,6 +2,12 @@
 
 #include <string>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace hueforge {
 
 FileHandle OpenFile(const std::filesystem::path &path, const char *mode)
@@ -19,6 +25,19 @@ FileHandle OpenFile(const std::filesystem::path &path, const char *mode)
     return FileHandle(_wfopen(path.c_str(), wideMode.c_str()));
 #else
     return FileHandle(std::fopen(path.c_str(), mode));
+#endif
+}
+
+bool FlushToDisk(std::FILE *file)
+{
+    if (std::fflush(file) != 0)
+        return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#elif defined(__APPLE__)
+    return fsync(fileno(file)) == 0;
+#else
+    return fdatasync(fileno(file)) == 0;
 #endif
 }
 

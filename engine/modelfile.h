@@ -16,4 +16,8 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // file (a folder, a device, a pipe).
 FileHandle OpenFile(const std::filesystem::path &path, const char *mode);
 
+// Writes the stream's buffer and has the system put the file's data on the disk. Returns
+// false, with errno set, when either step fails.
+bool FlushToDisk(std::FILE *file);
+
 } // namespace hueforge

@@ -1,4 +1,5 @@
 #include "materialwriter.h"
+#include "modelbackup.h"
 #include "modelgen.h"
 #include "modelscanner.h"
 #include "recordinghost.h"
@@ -120,6 +121,107 @@ TEST_F(WriterTest, RefusesWhenNoScanCompleted)
     materials->ScannedFileSize = -1;
     EXPECT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::ChangedOnDisk);
     EXPECT_TRUE(testing::ReadFileBytes(path) == original);
+}
+
+// What the file holds once every modified row is written.
+Bytes Intended(const Bytes &original, const MaterialTable &materials)
+{
+    Bytes expected = original;
+    for (int row = 0; row < materials.MaterialCount; ++row) {
+        const auto i = std::size_t(row);
+        if (materials.Entries[i].Modified)
+            std::copy(materials.Records[i].Bytes.begin(), materials.Records[i].Bytes.end(),
+                      expected.begin() + materials.Entries[i].FileOffset);
+    }
+    return expected;
+}
+
+struct FaultCase {
+    const char *name;
+    SaveFaults faults;
+    const char *reasonPart;
+};
+
+class SaveRetryTest : public WriterTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SaveRetryTest, AFailedSaveReportsWhyAndCanBeRetried)
+{
+    Edit(2, 0.1f);
+    Edit(5, 0.2f);
+    Edit(9, 0.3f);
+    SaveOptions options;
+    options.Faults = GetParam().faults;
+    const SaveResult failed = WriteModifiedMaterials(path, *materials, options);
+    EXPECT_EQ(failed.Status, SaveStatus::WriteFailed);
+    EXPECT_NE(failed.Reason.find(GetParam().reasonPart), std::string::npos) << failed.Reason;
+
+    // Rows the failed attempt wrote hold their new bytes now; the retry accepts them.
+    const SaveResult retried = WriteModifiedMaterials(path, *materials);
+    ASSERT_EQ(retried.Status, SaveStatus::Saved) << retried.Reason;
+    EXPECT_TRUE(testing::ReadFileBytes(path) == Intended(original, *materials));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveRetryTest,
+    ::testing::Values(FaultCase{"FirstWrite", {1, false}, "Could not write material 3 "},
+                      FaultCase{"SecondWrite", {2, false}, "Could not write material 6 "},
+                      FaultCase{"LastWrite", {3, false}, "Could not write material 10 "},
+                      FaultCase{"Flush", {0, true}, "Could not write the file to the disk"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WriterTest, RetryStillRefusesBytesThatAreNeitherOldNorNew)
+{
+    Edit(2, 0.1f);
+    SaveOptions options;
+    options.Faults.FailingWrite = 1;
+    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::WriteFailed);
+    // The new record with one more byte changed, as another program might leave it.
+    Bytes other = Intended(original, *materials);
+    other[std::size_t(materials->Entries[2].FileOffset) + 100] ^= 0x01;
+    testing::WriteFileBytes(path, other);
+    EXPECT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::ChangedOnDisk);
+    EXPECT_TRUE(testing::ReadFileBytes(path) == other);
+}
+
+TEST_F(WriterTest, TheFirstSaveKeepsTheFileAsItWasInItsBackup)
+{
+    const auto backup = dir.file("model.mdl.bak");
+    EXPECT_EQ(BackupPath(path), backup);
+    Edit(1, 0.25f);
+    ASSERT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::Saved);
+    EXPECT_TRUE(testing::ReadFileBytes(backup) == original);
+
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    Edit(4, 0.5f);
+    ASSERT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::Saved);
+    EXPECT_TRUE(testing::ReadFileBytes(backup) == original);
+    EXPECT_FALSE(testing::ReadFileBytes(path) == original);
+}
+
+TEST_F(WriterTest, NoBackupWhenTurnedOffOrWhenNothingIsWritten)
+{
+    ASSERT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::Saved);
+    Edit(1, 0.25f);
+    SaveOptions options;
+    options.Backup = false;
+    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::Saved);
+    EXPECT_FALSE(std::filesystem::exists(BackupPath(path)));
+}
+
+TEST_F(WriterTest, ABackupThatCannotBeMadeBlocksTheSave)
+{
+    // The longest name a folder takes: with ".bak" added it is too long.
+    const auto longPath = dir.file(std::string(251, 'm') + ".mdl");
+    testing::WriteFileBytes(longPath, original);
+    ASSERT_EQ(ScanModelFile(longPath, *materials, *textures, host), ScanOutcome::Scanned);
+    Edit(1, 0.25f);
+
+    const SaveResult result = WriteModifiedMaterials(longPath, *materials);
+    EXPECT_EQ(result.Status, SaveStatus::WriteFailed);
+    EXPECT_NE(result.Reason.find("Could not make the backup copy"), std::string::npos)
+        << result.Reason;
+    EXPECT_NE(result.Reason.find("Nothing was written"), std::string::npos);
+    EXPECT_TRUE(testing::ReadFileBytes(longPath) == original);
 }
 
 } // namespace
