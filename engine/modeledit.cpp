@@ -1,6 +1,5 @@
 #include "modeledit.h"
 
-#include "materialwriter.h"
 #include "modelscanner.h"
 
 #include <algorithm>
@@ -83,7 +82,7 @@ ModelChanges CollectChanges(const EditableModel &model)
 }
 
 std::optional<EditError> WriteChanges(const std::filesystem::path &path,
-                                      const ModelChanges &changes)
+                                      const ModelChanges &changes, const SaveOptions &options)
 {
     if (changes.Materials.empty())
         return std::nullopt;
@@ -98,7 +97,7 @@ std::optional<EditError> WriteChanges(const std::filesystem::path &path,
         table->Records[i] = change.After;
         table->ScannedRecords[i] = change.Before;
     }
-    const SaveResult result = WriteModifiedMaterials(path, *table);
+    const SaveResult result = WriteModifiedMaterials(path, *table, options);
     switch (result.Status) {
     case SaveStatus::Saved:
         return std::nullopt;

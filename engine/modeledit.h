@@ -1,6 +1,7 @@
 #pragma once
 
 #include "materialedit.h"
+#include "materialwriter.h"
 
 #include <filesystem>
 #include <memory>
@@ -55,8 +56,8 @@ struct ModelChanges {
 ModelChanges CollectChanges(const EditableModel &model);
 
 // Writes the changed records through the engine's save, with its checks that the file still
-// has its length and, at each record, the bytes the scan read.
+// has its length and, at each record, the bytes the scan read, and its backup.
 std::optional<EditError> WriteChanges(const std::filesystem::path &path,
-                                      const ModelChanges &changes);
+                                      const ModelChanges &changes, const SaveOptions &options = {});
 
 } // namespace hueforge

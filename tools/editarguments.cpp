@@ -53,6 +53,8 @@ Parsed<EditArguments> ParseEditArguments(const std::vector<std::string> &argumen
             parsed.Version = true;
         } else if (argument == "--dry-run") {
             parsed.DryRun = true;
+        } else if (argument == "--no-backup") {
+            parsed.Backup = false;
         } else if (IsOption(argument, "--select")) {
             const auto value = OptionValue(arguments, i, "--select");
             if (!value)

@@ -12,6 +12,7 @@ struct EditArguments {
     bool Help = false;
     bool Version = false;
     bool DryRun = false;
+    bool Backup = true;
     std::vector<MaterialSelector> Selectors;
     std::vector<FieldEdit> Edits;
     std::string ApplyDocument; // the --apply document's path; empty for field edits

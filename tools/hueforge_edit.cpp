@@ -18,13 +18,14 @@ using namespace hueforge;
 constexpr int ExitUsage = 64;
 
 constexpr std::string_view Usage =
-    "usage: hueforge-edit [--dry-run] (--select SEL)... FIELD=VALUE... FILE...\n"
-    "       hueforge-edit [--dry-run] --apply EDITS.json FILE\n"
+    "usage: hueforge-edit [--dry-run] [--no-backup] (--select SEL)... FIELD=VALUE... FILE...\n"
+    "       hueforge-edit [--dry-run] [--no-backup] --apply EDITS.json FILE\n"
     "  SEL          BLOCK:POSITION, @OFFSET, all, or texture=NAME\n"
     "  FIELD=VALUE  DiffuseColor=#RRGGBB, SpecularPower=32, SourceBlend=srcAlpha,\n"
     "               Flags1=0x12, Flags1+=MASK, Flags1-=MASK, DiffuseTexture=N, ...\n"
     "  --apply      write the fields of an edited hueforge-list --json export\n"
     "  --dry-run    print each change as FILE BLOCK:POSITION FIELD old -> new\n"
+    "  --no-backup  do not copy a file to FILE.bak before its first change\n"
     "exit status: 0 done, 1 a file cannot be opened or written, 2 a scan failed,\n"
     "  3 a file changed since it was scanned or exported, 64 bad usage or value\n";
 
@@ -40,9 +41,9 @@ int Report(const std::string &file, const EditError &error)
 }
 
 // Prints or writes the changes planned for one file; returns its exit code.
-int Finish(const std::string &file, const ModelChanges &changes, bool dryRun)
+int Finish(const std::string &file, const ModelChanges &changes, const EditArguments &arguments)
 {
-    if (dryRun) {
+    if (arguments.DryRun) {
         for (const MaterialChange &material : changes.Materials)
             for (const FieldChange &change : DescribeChanges(material.Before, material.After))
                 std::cout << file << ' ' << material.Block << ':' << material.Row + 1 << ' '
@@ -50,7 +51,9 @@ int Finish(const std::string &file, const ModelChanges &changes, bool dryRun)
                           << '\n';
         return 0;
     }
-    if (auto error = WriteChanges(file, changes))
+    SaveOptions options;
+    options.Backup = arguments.Backup;
+    if (auto error = WriteChanges(file, changes, options))
         return Report(file, *error);
     std::cout << file << ": " << changes.Materials.size() << " materials changed\n";
     return 0;
@@ -75,7 +78,7 @@ int EditFields(const EditArguments &arguments)
     }
     for (std::size_t i = 0; i < arguments.Files.size(); ++i)
         if (planned[i])
-            code = std::max(code, Finish(arguments.Files[i], *planned[i], arguments.DryRun));
+            code = std::max(code, Finish(arguments.Files[i], *planned[i], arguments));
     return code;
 }
 
@@ -97,7 +100,7 @@ int ApplyDocument(const EditArguments &arguments)
         error = ApplyEditsDocument(*document.Value, model);
     if (error)
         return Report(file, *error);
-    return Finish(file, CollectChanges(model), arguments.DryRun);
+    return Finish(file, CollectChanges(model), arguments);
 }
 
 } // namespace

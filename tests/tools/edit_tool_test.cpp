@@ -68,6 +68,16 @@ TEST_F(EditToolTest, RecoloursEveryMaterialThatUsesATextureInEachFile)
     EXPECT_EQ(recoloured, 3);
     EXPECT_TRUE(Read("a.mdl") == expected);
     EXPECT_TRUE(Read("b.mdl") == expected);
+    EXPECT_TRUE(Read("a.mdl.bak") == model.bytes);
+    EXPECT_TRUE(Read("b.mdl.bak") == model.bytes);
+}
+
+TEST_F(EditToolTest, NoBackupMakesNone)
+{
+    const auto run = RunEdit("--no-backup --select all SpecularPower=2 " + File("a.mdl"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(Read("a.mdl") == model.bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.mdl.bak")));
 }
 
 TEST_F(EditToolTest, DryRunPrintsEachChangeAndWritesNothing)
