@@ -39,6 +39,7 @@ constexpr int DefaultTop = 40;
 constexpr int DefaultLeft = 60;
 const QString DefaultLoadFolder = QStringLiteral("c:\\");
 constexpr int DefaultShow = 0;
+constexpr int DefaultBackup = 1;
 
 std::filesystem::path FileSystemPath(const QString &path)
 {
@@ -217,6 +218,7 @@ void TForm1::RestoreSettings()
     move(left, top);
     loadFolder_ = ReadSettingText(QStringLiteral("Load"), DefaultLoadFolder);
     const int show = ReadSettingInteger(QStringLiteral("Show"), DefaultShow);
+    backupBeforeSave_ = ReadSettingInteger(QStringLiteral("Backup"), DefaultBackup) != 0;
     ui->ComboBox1->setCurrentIndex(show >= 0 && show < ui->ComboBox1->count() ? show : -1);
     ui->ComboBox2->setCurrentIndex(0);
 }
@@ -279,8 +281,10 @@ void TForm1::SaveAs1Click()
 {
     if (!dialogs_->Confirm(DialogOwner(), MessageCaption, SaveWarning))
         return;
+    hueforge::SaveOptions options;
+    options.Backup = backupBeforeSave_;
     const hueforge::SaveResult result =
-        hueforge::WriteModifiedMaterials(FileSystemPath(modelPath_), *materials_);
+        hueforge::WriteModifiedMaterials(FileSystemPath(modelPath_), *materials_, options);
     if (result.Status != hueforge::SaveStatus::Saved) {
         dialogs_->ShowError(DialogOwner(), MessageCaption,
                             QStringLiteral("The changes were not saved to %1.\n\n%2")

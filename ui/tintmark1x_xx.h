@@ -114,4 +114,6 @@ private:
     QString loadFolder_;
     QString modelPath_;
     int filterIndex_ = 1;
+    // Copy the model to FILE.bak before its first save, unless a backup is there.
+    bool backupBeforeSave_ = true;
 };

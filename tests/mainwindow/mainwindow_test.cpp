@@ -547,6 +547,70 @@ TEST_F(MainWindowTest, SaveConfirmedPatchesOnlyTheModifiedRecordAndRescans)
     EXPECT_TRUE(Lines(*window, "texlist")[3].endsWith(QStringLiteral("  00 FF 00 FF")));
 }
 
+struct BackupSettingCase {
+    const char *name;
+    QByteArray store;
+    bool backup;
+};
+
+void PrintTo(const BackupSettingCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class BackupSettingTest : public MainWindowTest,
+                          public testing::WithParamInterface<BackupSettingCase> {};
+
+TEST_P(BackupSettingTest, TheFirstSaveKeepsTheFileInItsBackupUnlessTurnedOff)
+{
+    WriteStore(GetParam().store);
+    const QString path = WriteModel(QStringLiteral("glider.mdl"));
+    const QByteArray original = ReadAll(path);
+    auto window = MakeWindow();
+    Choose(*window, path);
+    for (int row : {3, 1}) {
+        SendBackGreenDiffuse(*window, row);
+        script.confirmations.push_back(true);
+        QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    }
+    EXPECT_TRUE(script.errorTexts.isEmpty());
+    EXPECT_NE(ReadAll(path), original);
+    const QString backup = path + QStringLiteral(".bak");
+    EXPECT_EQ(QFile::exists(backup), GetParam().backup);
+    if (GetParam().backup) {
+        EXPECT_EQ(ReadAll(backup), original); // the second save left it alone
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BackupSettingTest,
+    testing::Values(BackupSettingCase{"NotStored", "", true},
+                    BackupSettingCase{"On", "[Tintmarkx]\nBackup=1\n", true},
+                    BackupSettingCase{"Off", "[Tintmarkx]\nBackup=0\n", false},
+                    BackupSettingCase{"HexZeroIsOff", "[Tintmarkx]\nBackup=$0\n", false},
+                    BackupSettingCase{"NoNumberKeepsTheDefault", "[Tintmarkx]\nBackup=no\n", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ABackupThatCannotBeMadeBlocksTheSaveAndSaysWhy)
+{
+    // With ".bak" added, the longest name a folder takes is too long.
+    const QString path = WriteModel(QString(251, QLatin1Char('m')) + QStringLiteral(".mdl"));
+    const QByteArray original = ReadAll(path);
+    auto window = MakeWindow();
+    Choose(*window, path);
+    SendBackGreenDiffuse(*window, 3);
+
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+
+    ASSERT_EQ(script.errorTexts.size(), 1);
+    EXPECT_TRUE(script.errorTexts.first().contains(QLatin1String("Could not make the backup copy")))
+        << script.errorTexts.first().toStdString();
+    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_EQ(window->Materials().Entries[3].Modified, 1);
+    EXPECT_TRUE(Button(*window, "Button2")->isEnabled());
+}
+
 enum class SaveFault { ReadOnly, Removed, ChangedOnDisk };
 
 struct SaveFailureCase {
