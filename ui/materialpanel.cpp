@@ -3,6 +3,7 @@
 #include "materiallines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace hueforge {
@@ -64,6 +65,11 @@ float NumberToAlpha(double number)
     return float(number / 255.0);
 }
 
+bool ParameterFitsField(float value)
+{
+    return value >= ParameterMin && value <= ParameterMax;
+}
+
 int ChooserItemForValue(double value, int itemCount)
 {
     if (std::isnan(value) || value < 0.0)
@@ -88,8 +94,10 @@ MaterialPanelValues PanelValuesFromMaterial(const MaterialEntry &entry,
     MaterialPanelValues values;
     values.Swatches[0] = SwatchFromEntry(entry, 0);
     values.Swatches[1] = SwatchFromEntry(entry, 1);
-    for (std::size_t i = 0; i < ParameterOffsets.size(); ++i)
+    for (std::size_t i = 0; i < ParameterOffsets.size(); ++i) {
         values.Parameters[i] = double(record.Float(ParameterOffsets[i]));
+        values.StoredParameters[i] = record.Word(ParameterOffsets[i]);
+    }
     values.SourceBlend = ChooserFromRaw(record.SourceBlend(), BlendFactorCount);
     values.DestinationBlend = ChooserFromRaw(record.DestinationBlend(), BlendFactorCount);
     values.AlphaTestFunction = ChooserFromRaw(record.AlphaTestFunction(), AlphaCompareCount);
@@ -103,15 +111,20 @@ void ApplyPanelValues(const MaterialPanelValues &values, MaterialEntry &entry,
 {
     SwatchToEntry(values.Swatches[0], entry, 0);
     SwatchToEntry(values.Swatches[1], entry, 1);
-    entry.DisplaySpecularPower = float(values.Parameters[0]);
 
     for (int c = 0; c < 4; ++c) {
         const auto channel = ColourChannel(c);
         record.SetDiffuseColor(channel, entry.DisplayColours[DisplayColourIndex(channel, 0)]);
         record.SetSpecularColor(channel, entry.DisplayColours[DisplayColourIndex(channel, 1)]);
     }
-    for (std::size_t i = 0; i < ParameterOffsets.size(); ++i)
-        record.SetFloat(ParameterOffsets[i], float(values.Parameters[i]));
+    for (std::size_t i = 0; i < ParameterOffsets.size(); ++i) {
+        const std::uint32_t stored = values.StoredParameters[i];
+        if (!values.ParameterEdited[i] && !ParameterFitsField(std::bit_cast<float>(stored)))
+            record.SetWord(ParameterOffsets[i], stored);
+        else
+            record.SetFloat(ParameterOffsets[i], float(values.Parameters[i]));
+    }
+    entry.DisplaySpecularPower = record.SpecularPower();
     record.SetSourceBlend(ChooserToRaw(values.SourceBlend));
     record.SetDestinationBlend(ChooserToRaw(values.DestinationBlend));
     record.SetAlphaTestFunction(ChooserToRaw(values.AlphaTestFunction));

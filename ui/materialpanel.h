@@ -57,10 +57,21 @@ inline constexpr std::array<std::size_t, 10> ParameterOffsets{
     RecordOffset::AmbientLightScale,   RecordOffset::Unknown1,
     RecordOffset::AlphaTestThreshold,  RecordOffset::FinalAlphaMultiply};
 
+// The range of the parameter fields; a stored value outside it, or NaN, shows at the nearer
+// limit.
+inline constexpr double ParameterMin = -1000.0;
+inline constexpr double ParameterMax = 100000000.0;
+
+bool ParameterFitsField(float value);
+
 // Everything the "Material Properties" panel shows for one material.
 struct MaterialPanelValues {
     std::array<SwatchValues, 2> Swatches; // 0 diffuse, 1 specular
     std::array<double, 10> Parameters{};
+    // The parameters' stored bits at the fill, and whether the user changed a field's text
+    // since: a stored value the field cannot show goes back exactly unless its text changed.
+    std::array<std::uint32_t, 10> StoredParameters{};
+    std::array<bool, 10> ParameterEdited{};
     ChooserValue SourceBlend, DestinationBlend, AlphaTestFunction;
     double Flags1 = 0.0, Flags2 = 0.0;
 };

@@ -403,8 +403,10 @@ void TForm1::ShowPanelValues(const hueforge::MaterialPanelValues &values)
         swatches_[slot].Alpha = values.Swatches[slot].Alpha;
     }
     const std::array<TNumEdit *, 10> parameters = ParameterFields();
-    for (std::size_t i = 0; i < parameters.size(); ++i)
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
         parameters[i]->setNumber(values.Parameters[i]);
+        filledParameterTexts_[i] = parameters[i]->text();
+    }
 
     const auto showChooser = [](TNumEdit *raw, QComboBox *chooser,
                                 const hueforge::ChooserValue &value, int itemCount) {
@@ -428,8 +430,10 @@ hueforge::MaterialPanelValues TForm1::ReadPanelValues()
         values.Swatches[slot].Alpha = swatches_[slot].Alpha;
     }
     const std::array<TNumEdit *, 10> parameters = ParameterFields();
-    for (std::size_t i = 0; i < parameters.size(); ++i)
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
         values.Parameters[i] = parameters[i]->Number();
+        values.ParameterEdited[i] = parameters[i]->text() != filledParameterTexts_[i];
+    }
     values.SourceBlend.Item = ui->sourceblend->currentIndex();
     values.DestinationBlend.Item = ui->destblend->currentIndex();
     values.AlphaTestFunction.Item = ui->alphatest->currentIndex();

@@ -111,6 +111,8 @@ private:
     std::array<ColourSwatch, 4> swatches_;
     // The last fill, with the stored values the controls cannot show.
     hueforge::MaterialPanelValues panel_;
+    // The parameter fields' texts as the last fill wrote them.
+    std::array<QString, 10> filledParameterTexts_;
     QString loadFolder_;
     QString modelPath_;
     int filterIndex_ = 1;

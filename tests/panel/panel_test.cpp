@@ -253,6 +253,38 @@ TEST_F(PanelTest, OutOfRangeChannelsShowClampedAndStayUntilReplaced)
     EXPECT_EQ(replaced.DiffuseColor(ColourChannel::Alpha), float(76 / 255.0));
 }
 
+TEST_F(PanelTest, ParametersTheFieldsCannotShowStayUntilTheirFieldIsEdited)
+{
+    MaterialRecord m = PlainMaterial();
+    m.SetWord(RecordOffset::SpecularPower, 0x7FC0BEEF); // NaN with a payload
+    m.SetDetailMapScale(5.0e9f);
+    m.SetUnknown1(-1.0e6f);
+    Open({m});
+    Select(0);
+    EXPECT_EQ(Text("NumEdit6"), QStringLiteral("100000000"));
+    EXPECT_EQ(Text("NumEdit12"), QStringLiteral("-1000"));
+
+    // A colour edit, with focus passing through the parameter fields on the way.
+    Click("Button4");
+    Field("NumEdit5")->setFocus();
+    Field("NumEdit6")->setFocus();
+    Type("NumEdit1", QStringLiteral("10"));
+    Click("Button13");
+    Click("Button6");
+    const MaterialRecord &kept = window->Materials().Records[0];
+    EXPECT_EQ(kept.Word(RecordOffset::SpecularPower), 0x7FC0BEEFu);
+    EXPECT_EQ(kept.DetailMapScale(), 5.0e9f);
+    EXPECT_EQ(kept.Unknown1(), -1.0e6f);
+    EXPECT_EQ(kept.DiffuseColor(ColourChannel::Red), float(10 / 255.0));
+
+    Type("NumEdit6", QStringLiteral("7"));
+    Click("Button6");
+    const MaterialRecord &edited = window->Materials().Records[0];
+    EXPECT_EQ(edited.DetailMapScale(), 7.0f);
+    EXPECT_EQ(edited.Word(RecordOffset::SpecularPower), 0x7FC0BEEFu);
+    EXPECT_EQ(edited.Unknown1(), -1.0e6f);
+}
+
 TEST_F(PanelTest, AlphaNotOnTheByteGridSurvivesRepeatedSendBacks)
 {
     MaterialRecord m = PlainMaterial();

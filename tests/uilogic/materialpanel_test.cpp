@@ -87,6 +87,60 @@ TEST(MaterialPanel, FloatParametersPassThroughUnchanged)
     EXPECT_EQ(back.record, m.record);
 }
 
+struct OutOfFieldCase {
+    const char *name;
+    std::uint32_t stored; // the bits of a stored parameter
+    double shown;         // what its field shows: the nearer limit
+};
+
+class OutOfFieldParameterTest : public ::testing::TestWithParam<OutOfFieldCase> {};
+
+TEST_P(OutOfFieldParameterTest, GoesBackExactlyUnlessItsFieldWasEdited)
+{
+    const OutOfFieldCase &c = GetParam();
+    Material m = MakeMaterial({0.5f, 0.5f, 0.5f, 1.0f});
+    for (std::size_t offset : ParameterOffsets)
+        m.record.SetWord(offset, c.stored);
+    EXPECT_FALSE(ParameterFitsField(m.record.Float(ParameterOffsets[0])));
+
+    // What the window reads back: every field at its limit, a colour sent back too.
+    MaterialPanelValues values = PanelValuesFromMaterial(m.entry, m.record);
+    values.Parameters.fill(c.shown);
+    values.Swatches[0].Colour = PackColour(1, 2, 3);
+    values.Swatches[0].Replaced = true;
+    Material back = m;
+    ApplyPanelValues(values, back.entry, back.record);
+    for (std::size_t offset : ParameterOffsets)
+        EXPECT_EQ(back.record.Word(offset), c.stored) << "offset " << offset;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back.entry.DisplaySpecularPower), c.stored);
+
+    // Only the field whose text the user changed takes the number it shows.
+    values.ParameterEdited[3] = true;
+    values.Parameters[3] = 2.5;
+    ApplyPanelValues(values, back.entry, back.record);
+    for (std::size_t i = 0; i < ParameterOffsets.size(); ++i)
+        EXPECT_EQ(back.record.Word(ParameterOffsets[i]),
+                  i == 3 ? std::bit_cast<std::uint32_t>(2.5f) : c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OutOfFieldParameterTest,
+                         ::testing::Values(OutOfFieldCase{"NanWithPayload", 0x7FC0BEEF, -1000.0},
+                                           OutOfFieldCase{"SignallingNan", 0x7F800001, -1000.0},
+                                           OutOfFieldCase{"AboveTheTop", 0x4E6E6B28, 100000000.0},
+                                           OutOfFieldCase{"BelowTheBottom", 0xC59C4000, -1000.0},
+                                           OutOfFieldCase{"Infinity", 0x7F800000, 100000000.0},
+                                           OutOfFieldCase{"MinusInfinity", 0xFF800000, -1000.0}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MaterialPanel, ParameterLimitsAreInTheField)
+{
+    EXPECT_TRUE(ParameterFitsField(-1000.0f));
+    EXPECT_TRUE(ParameterFitsField(100000000.0f));
+    EXPECT_TRUE(ParameterFitsField(-0.0f));
+    EXPECT_FALSE(ParameterFitsField(-1000.0001f));
+    EXPECT_FALSE(ParameterFitsField(100000008.0f)); // the next float above the top
+}
+
 TEST(MaterialPanel, TextureIndicesAreNeverWritten)
 {
     Material m = MakeMaterial({0.5f, 0.5f, 0.5f, 1.0f});
