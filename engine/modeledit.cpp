@@ -5,25 +5,10 @@
 #include <algorithm>
 
 namespace hueforge {
-namespace {
-
-class SilentHost : public ScanHost {
-public:
-    bool failed = false;
-
-    void ClearMaterialList() override {}
-    void ClearTextureList() override {}
-    void AppendTextureName(std::string_view) override {}
-    void RefreshMaterialList() override {}
-    void SetSaveEnabled(bool) override {}
-    void ShowScanError(std::string_view) override { failed = true; }
-};
-
-} // namespace
 
 std::optional<EditError> ScanForEditing(const std::filesystem::path &path, EditableModel &model)
 {
-    SilentHost host;
+    SilentScanHost host;
     switch (ScanModelFile(path, *model.Materials, *model.Textures, host)) {
     case ScanOutcome::Scanned:
         return std::nullopt;

@@ -24,6 +24,17 @@ public:
     virtual void ShowScanError(std::string_view message) = 0;
 };
 
+// A host that shows nothing: for scans whose outcome is all that matters.
+class SilentScanHost : public ScanHost {
+public:
+    void ClearMaterialList() override {}
+    void ClearTextureList() override {}
+    void AppendTextureName(std::string_view) override {}
+    void RefreshMaterialList() override {}
+    void SetSaveEnabled(bool) override {}
+    void ShowScanError(std::string_view) override {}
+};
+
 enum class ScanOutcome {
     Scanned,   // the whole file was read; the lists were refreshed and saving disabled
     NotOpened, // the file could not be opened; both lists were cleared, nothing else

@@ -16,16 +16,6 @@ namespace {
 
 using namespace hueforge;
 
-class QuietHost : public ScanHost {
-public:
-    void ClearMaterialList() override {}
-    void ClearTextureList() override {}
-    void AppendTextureName(std::string_view) override {}
-    void RefreshMaterialList() override {}
-    void SetSaveEnabled(bool) override {}
-    void ShowScanError(std::string_view) override {}
-};
-
 const std::vector<std::uint8_t> &SampleBytes()
 {
     static const auto bytes = sample::GenerateModel(sample::SampleModelLayout()).bytes;
@@ -34,7 +24,7 @@ const std::vector<std::uint8_t> &SampleBytes()
 
 void ScanSample(EditableModel &model)
 {
-    QuietHost host;
+    SilentScanHost host;
     if (ScanModelBytes(SampleBytes(), *model.Materials, *model.Textures, host) !=
         ScanOutcome::Scanned)
         std::abort();
