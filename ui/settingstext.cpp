@@ -71,9 +71,9 @@ std::string ApplicationTitleFromPath(std::string_view executablePath)
     return title;
 }
 
-ChosenPathParts SplitChosenPath(std::string_view path)
+ChosenPathParts SplitChosenPath(std::string_view path, PathStyle style)
 {
-    const auto cut = path.find_last_of("/\\:");
+    const auto cut = path.find_last_of(style == PathStyle::Windows ? "/\\:" : "/");
     if (cut == std::string_view::npos)
         return {{}, std::string(path)};
     return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};

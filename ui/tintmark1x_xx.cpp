@@ -107,6 +107,8 @@ TForm1::TForm1(QWidget *parent)
     RestoreSettings();
     BindPanelControls();
     ConnectHandlers();
+
+    connect(load, &QDialog::finished, load, [this] { HideCompletionPopups(*load); });
 }
 
 TForm1::~TForm1() = default;

@@ -411,6 +411,64 @@ TEST_F(MainWindowTest, ChoosingAModelListsItsMaterialsAndTextures)
     EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
 }
 
+TEST_F(MainWindowTest, NoCompletionPopupOfTheOpenDialogStaysOnScreen)
+{
+    const QString path = WriteModel(QStringLiteral("glider.mdl"));
+    TForm1 window; // with the real dialogs
+    window.show();
+
+    bool popupShown = false;
+    QTimer::singleShot(0, window.load, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.load));
+        auto *name = window.load->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        // Typed as a user types: while the popup is up, keys go to it first.
+        const auto keyTarget = [name]() -> QWidget * {
+            QWidget *popup = QApplication::activePopupWidget();
+            return popup ? popup : name;
+        };
+        for (const QChar c : path) {
+            QTest::keyClick(keyTarget(), c.toLatin1());
+            QTest::qWait(10);
+        }
+        popupShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
+        if (window.load->isVisible())
+            window.load->reject();
+    });
+    window.loaditClick();
+
+    EXPECT_TRUE(popupShown) << "the completion popup never came up";
+    EXPECT_EQ(Lines(window, "texlist"), ExpectedLines("LOD"));
+    QTest::qWait(50);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top->windowType() == Qt::Popup)
+            << top->metaObject()->className() << " is still shown";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+#ifndef _WIN32
+TEST_F(MainWindowTest, ColonAndBackslashAreOrdinaryFileNameCharactersOnLinux)
+{
+    for (const QString &name : {QStringLiteral("v2: plane.mdl"), QStringLiteral("a\\b.mdl")}) {
+        const QString path = WriteModel(name);
+        auto window = MakeWindow();
+        Choose(*window, path);
+        EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), name);
+        EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+
+        // The next open starts in the model's folder.
+        script.fileDialogFolders.clear();
+        script.files.push_back(std::nullopt);
+        window->loaditClick();
+        EXPECT_EQ(script.fileDialogFolders, QStringList{workDir.path()});
+        window->close();
+        EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
+    }
+}
+#endif
+
 struct FilterCase {
     const char *name;
     int filterIndex;
