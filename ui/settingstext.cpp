@@ -65,6 +65,8 @@ std::string ApplicationTitleFromPath(std::string_view executablePath)
         slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1);
     name = name.substr(0, name.find('.'));
     std::string title(name);
+    if (!title.empty())
+        title.front() = char(std::toupper(static_cast<unsigned char>(title.front())));
     std::transform(title.begin() + std::min<std::size_t>(1, title.size()), title.end(),
                    title.begin() + std::min<std::size_t>(1, title.size()),
                    [](unsigned char c) { return char(std::tolower(c)); });

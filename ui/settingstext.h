@@ -15,8 +15,9 @@ std::optional<std::int32_t> ParseSettingsInteger(std::string_view text);
 // ParseSettingsInteger, or fallback when the text is not a number.
 std::int32_t SettingsIntegerOr(std::string_view text, std::int32_t fallback);
 
-// The executable's file name without folder, cut before its first ".", every character
-// after the first in lower case: "/opt/bin/HUEFORGE.EXE" gives "Hueforge".
+// The executable's file name without folder, cut before its first ".", its first character
+// in upper case and every other in lower case: "/opt/bin/HUEFORGE.EXE" and
+// "/usr/bin/hueforge" both give "Hueforge".
 std::string ApplicationTitleFromPath(std::string_view executablePath);
 
 // Which characters separate folders in a path: "/" only on Linux, where ":" and "\" are

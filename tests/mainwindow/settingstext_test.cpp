@@ -86,7 +86,7 @@ TEST_P(ApplicationTitleTest, IsTheCapitalisedFileNameBeforeItsFirstDot)
 }
 
 const TitleCase TitleCases[] = {
-    {"LowerCaseFirstLetterStays", "/usr/local/bin/hueforge", "hueforge"},
+    {"LowerCaseFirstLetterRaised", "/usr/local/bin/hueforge", "Hueforge"},
     {"WindowsUpperCase", "C:\\Program Files\\Corvane\\HUEFORGE.EXE", "Hueforge"},
     {"CutAtFirstDot", "/opt/Hue.Forge.exe", "Hue"},
     {"MixedCase", "/x/TintMark", "Tintmark"},
@@ -94,6 +94,7 @@ const TitleCase TitleCases[] = {
     {"DotInFolderOnly", "/x.y/Editor", "Editor"},
     {"UnderscoreAndDigits", "/opt/X/TINTMARK1X_XX.EXE", "Tintmark1x_xx"},
     {"DigitFirst", "/x/7ZIP", "7zip"},
+    {"OneLetter", "/x/h", "H"},
     {"Empty", "", ""},
 };
 
