@@ -13,7 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
-          xvfb xauth x11-utils fonts-dejavu-core)
+          xvfb xauth x11-utils fonts-dejavu-core desktop-file-utils shared-mime-info)
 
 install_packages() {
     local missing=()

@@ -98,8 +98,9 @@ void TAboutForm::FormShow()
     const std::string executable = QCoreApplication::applicationFilePath().toStdString();
     ui->Label2->setText(fromStd(hueforge::ApplicationTitleFromPath(executable)) +
                         QStringLiteral(" - No Version Number found"));
-    if (const auto version = hueforge::ReadFileVersion(executable))
-        ui->Label2->setText(QStringLiteral("Version ") + fromStd(hueforge::VersionText(*version)));
+    if (m_programVersion)
+        ui->Label2->setText(QStringLiteral("Version ") +
+                            fromStd(hueforge::VersionText(*m_programVersion)));
     ui->Label2->adjustSize();
 
     ui->Label1->setText(m_description);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "aboutlogic.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <QPoint>
@@ -30,6 +32,13 @@ public:
     // window's pos()); returns when the box closes.
     int ShowModalAt(const QPoint &topLeft);
 
+    // The version the "Program" page shows; the program's own unless replaced. Without one
+    // the line reads the application title and " - No Version Number found".
+    void setProgramVersion(std::optional<hueforge::FixedVersionInfo> version)
+    {
+        m_programVersion = version;
+    }
+
     // How the link buttons open their link; QDesktopServices::openUrl unless replaced.
     void setLinkOpener(std::function<void(const QUrl &)> opener);
 
@@ -50,5 +59,6 @@ private:
     std::unique_ptr<Ui::TAboutForm> ui;
     QString m_description;
     std::optional<QPoint> m_topLeft;
+    std::optional<hueforge::FixedVersionInfo> m_programVersion = hueforge::ProgramVersion();
     std::function<void(const QUrl &)> m_openLink;
 };

@@ -1,5 +1,7 @@
 #include "aboutlogic.h"
 
+#include "hueforgeversion.h"
+
 #include <charconv>
 #include <system_error>
 
@@ -27,6 +29,11 @@ FixedVersionInfo MakeProductVersion(std::uint16_t major, std::uint16_t minor, st
                                     std::uint16_t build)
 {
     return {(std::uint32_t(major) << 16) | minor, (std::uint32_t(release) << 16) | build};
+}
+
+FixedVersionInfo ProgramVersion()
+{
+    return MakeProductVersion(VersionMajor, VersionMinor, VersionPatch, VersionTweak);
 }
 
 std::string VersionText(const FixedVersionInfo &info)

@@ -20,6 +20,9 @@ struct FixedVersionInfo {
 FixedVersionInfo MakeProductVersion(std::uint16_t major, std::uint16_t minor, std::uint16_t release,
                                     std::uint16_t build);
 
+// The version the program was built with: the project version, one place for every program.
+FixedVersionInfo ProgramVersion();
+
 // Major version, ".00.", then the least significant word as a signed 32-bit number:
 // 2.0.0.7 gives "2.00.7", 3.0.1.2 gives "3.00.65538". The minor version is not shown.
 std::string VersionText(const FixedVersionInfo &info);

@@ -65,15 +65,17 @@ std::string ApplicationTitleFromPath(std::string_view executablePath)
         slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1);
     name = name.substr(0, name.find('.'));
     std::string title(name);
+    if (!title.empty())
+        title.front() = char(std::toupper(static_cast<unsigned char>(title.front())));
     std::transform(title.begin() + std::min<std::size_t>(1, title.size()), title.end(),
                    title.begin() + std::min<std::size_t>(1, title.size()),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return title;
 }
 
-ChosenPathParts SplitChosenPath(std::string_view path)
+ChosenPathParts SplitChosenPath(std::string_view path, PathStyle style)
 {
-    const auto cut = path.find_last_of("/\\:");
+    const auto cut = path.find_last_of(style == PathStyle::Windows ? "/\\:" : "/");
     if (cut == std::string_view::npos)
         return {{}, std::string(path)};
     return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};

@@ -1,8 +1,13 @@
 #include "tintmark1x_xx.h"
 
 #include "aboutbox.h"
+#include "application.h"
 #include "materiallines.h"
+#include "materiallistrows.h"
+#include "materialrowedits.h"
+#include "materialrowmenu.h"
 #include "materialwriter.h"
+#include "modelfileopen.h"
 #include "settingstext.h"
 #include "shape.h"
 #include "ui_tintmark1x_xx.h"
@@ -16,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QSettings>
@@ -108,6 +114,10 @@ TForm1::TForm1(QWidget *parent)
     RestoreSettings();
     BindPanelControls();
     ConnectHandlers();
+
+    connect(load, &QDialog::finished, load, [this] { HideCompletionPopups(*load); });
+    new ModelFileDrop(this, [this](const QString &file) { OpenModelFile(file); });
+    new MaterialRowMenu(ui->texlist, *materials_, [this](int row) { ShowChangedRow(row); });
 }
 
 TForm1::~TForm1() = default;
@@ -262,14 +272,33 @@ void TForm1::loaditClick()
     if (chosen.isEmpty())
         return;
 
-    modelPath_ = QDir::toNativeSeparators(chosen.first());
     filterIndex_ = ModelFileFilters.indexOf(load->selectedNameFilter()) + 1;
     if (filterIndex_ < 1)
         filterIndex_ = 1;
+    UseModelFile(QDir::toNativeSeparators(chosen.first()));
+}
+
+void TForm1::UseModelFile(const QString &path)
+{
+    modelPath_ = path;
     const hueforge::ChosenPathParts parts = hueforge::SplitChosenPath(modelPath_.toStdString());
     loadFolder_ = QString::fromStdString(parts.Folder);
     ui->Edit1->setText(QString::fromStdString(parts.Name));
     scanClick();
+}
+
+bool TForm1::OpenModelFile(const QString &path)
+{
+    const QString absolute = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QString problem = ModelFileProblem(absolute);
+    if (!problem.isEmpty()) {
+        dialogs_->ShowError(
+            DialogOwner(), HueforgeApplication::Title(),
+            QStringLiteral("Could not open the model %1\n\n%2").arg(absolute, problem));
+        return false;
+    }
+    UseModelFile(absolute);
+    return true;
 }
 
 void TForm1::scanClick()
@@ -309,6 +338,7 @@ void TForm1::RefreshMaterialList()
         ui->texlist->clear();
         ui->texlist->addItems(lines);
     }
+    ShowMaterialRowDetails(*ui->texlist, *materials_, *textures_);
     ui->Label1->setText(
         QString::fromStdString(hueforge::MaterialCountText(materials_->MaterialCount)));
 }
@@ -487,6 +517,17 @@ void TForm1::Button6Click()
                                materials_->Records[index]);
     RefreshMaterialList();
     SetSaveEnabled(true);
+    {
+        const QSignalBlocker blocker(ui->texlist);
+        ui->texlist->setCurrentRow(row);
+    }
+    texlistClick();
+}
+
+void TForm1::ShowChangedRow(int row)
+{
+    RefreshMaterialList();
+    SetSaveEnabled(hueforge::AnyMaterialModified(*materials_));
     {
         const QSignalBlocker blocker(ui->texlist);
         ui->texlist->setCurrentRow(row);

@@ -53,6 +53,15 @@ public:
     // The model file chosen last; empty before the first choice.
     QString ModelFilePath() const { return modelPath_; }
 
+    // Opens and scans a model as if it had been chosen with "?" (from the command line or a
+    // drop). A file that cannot be read is named in an error message and nothing changes;
+    // false then.
+    bool OpenModelFile(const QString &path);
+
+    // Shows a row whose values changed outside the panel: refreshes the list, selects and
+    // shows the row; saving stays enabled while any row is modified.
+    void ShowChangedRow(int row);
+
     QFileDialog *load = nullptr;
     QColorDialog *ColorDialog1 = nullptr;
 
@@ -91,6 +100,7 @@ private:
     QString ReadSettingText(const QString &name, const QString &fallback) const;
     int ReadSettingInteger(const QString &name, int fallback) const;
     QWidget *DialogOwner();
+    void UseModelFile(const QString &path);
 
     void BindPanelControls();
     int SelectedRow() const;

@@ -1,8 +1,17 @@
 #include "windowdialogs.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QMessageBox>
+
+void HideCompletionPopups(const QObject &dialog)
+{
+    for (QCompleter *completer : dialog.findChildren<QCompleter *>())
+        if (QAbstractItemView *popup = completer->popup(); popup->isVisible())
+            popup->hide();
+}
 
 bool WindowDialogs::ChooseFile(QFileDialog &dialog)
 {

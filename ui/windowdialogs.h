@@ -4,7 +4,12 @@
 
 class QColorDialog;
 class QFileDialog;
+class QObject;
 class QWidget;
+
+// Hides the name-completion popups of a dialog. A popup is a window of its own: closing the
+// dialog leaves it on screen, where it would eat the user's next click.
+void HideCompletionPopups(const QObject &dialog);
 
 // Every modal dialog and message box the main window shows goes through here, so that a
 // test can answer them without a person.

@@ -1,5 +1,6 @@
 #include "aboutbox.h"
 #include "aboutlogic.h"
+#include "hueforgeversion.h"
 #include "mbutton.h"
 
 #include <QFile>
@@ -53,12 +54,24 @@ private:
     QByteArray m_saved;
 };
 
-TEST(AboutBox, VersionLineFallsBackToTheApplicationTitle)
+TEST(AboutBox, VersionLineShowsTheProgramsOwnVersion)
 {
     TAboutForm form;
     form.FormShow();
+    const hueforge::FixedVersionInfo project =
+        hueforge::MakeProductVersion(hueforge::VersionMajor, hueforge::VersionMinor,
+                                     hueforge::VersionPatch, hueforge::VersionTweak);
+    EXPECT_EQ(part<QLabel>(form, "Label2")->text().toStdString(),
+              "Version " + hueforge::VersionText(project));
+}
+
+TEST(AboutBox, VersionLineFallsBackToTheApplicationTitle)
+{
+    TAboutForm form;
+    form.setProgramVersion(std::nullopt);
+    form.FormShow();
     EXPECT_EQ(part<QLabel>(form, "Label2")->text(),
-              QStringLiteral("aboutbox_tests - No Version Number found"));
+              QStringLiteral("Aboutbox_tests - No Version Number found"));
 }
 
 TEST(AboutBox, DescriptionIsShownFromTheNextShowing)

@@ -28,6 +28,7 @@ TEST_P(VersionTextTest, MajorThenLeastSignificantWord)
 INSTANTIATE_TEST_SUITE_P(
     Versions, VersionTextTest,
     ::testing::Values(VersionCase{"Plain", {2, 0, 0, 7}, "2.00.7"},
+                      VersionCase{"AllZeroBelowMajor", {1, 0, 0, 0}, "1.00.0"},
                       VersionCase{"MinorNotShown", {1, 5, 0, 12}, "1.00.12"},
                       VersionCase{"ThirdPartTimes65536", {3, 0, 1, 2}, "3.00.65538"},
                       VersionCase{"WordIsSigned", {4, 0, 0x8000, 0}, "4.00.-2147483648"},

@@ -1,23 +1,30 @@
 #include "aboutbox.h"
+#include "application.h"
+#include "materialrowedits.h"
 #include "materialwriter.h"
 #include "modelgen.h"
 #include "tintmark1x_xx.h"
 #include "windowdialogs.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <deque>
 #include <gtest/gtest.h>
 #include <optional>
@@ -411,6 +418,64 @@ TEST_F(MainWindowTest, ChoosingAModelListsItsMaterialsAndTextures)
     EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
 }
 
+TEST_F(MainWindowTest, NoCompletionPopupOfTheOpenDialogStaysOnScreen)
+{
+    const QString path = WriteModel(QStringLiteral("glider.mdl"));
+    TForm1 window; // with the real dialogs
+    window.show();
+
+    bool popupShown = false;
+    QTimer::singleShot(0, window.load, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.load));
+        auto *name = window.load->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        // Typed as a user types: while the popup is up, keys go to it first.
+        const auto keyTarget = [name]() -> QWidget * {
+            QWidget *popup = QApplication::activePopupWidget();
+            return popup ? popup : name;
+        };
+        for (const QChar c : path) {
+            QTest::keyClick(keyTarget(), c.toLatin1());
+            QTest::qWait(10);
+        }
+        popupShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
+        if (window.load->isVisible())
+            window.load->reject();
+    });
+    window.loaditClick();
+
+    EXPECT_TRUE(popupShown) << "the completion popup never came up";
+    EXPECT_EQ(Lines(window, "texlist"), ExpectedLines("LOD"));
+    QTest::qWait(50);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top->windowType() == Qt::Popup)
+            << top->metaObject()->className() << " is still shown";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+#ifndef _WIN32
+TEST_F(MainWindowTest, ColonAndBackslashAreOrdinaryFileNameCharactersOnLinux)
+{
+    for (const QString &name : {QStringLiteral("v2: plane.mdl"), QStringLiteral("a\\b.mdl")}) {
+        const QString path = WriteModel(name);
+        auto window = MakeWindow();
+        Choose(*window, path);
+        EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), name);
+        EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+
+        // The next open starts in the model's folder.
+        script.fileDialogFolders.clear();
+        script.files.push_back(std::nullopt);
+        window->loaditClick();
+        EXPECT_EQ(script.fileDialogFolders, QStringList{workDir.path()});
+        window->close();
+        EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
+    }
+}
+#endif
+
 struct FilterCase {
     const char *name;
     int filterIndex;
@@ -717,6 +782,324 @@ TEST_F(MainWindowTest, AboutShowsTheBoxModallyAtTheWindowCornerWithTheDescriptio
               QStringLiteral("Program to allow the editing of Aircraft MDL files to change the "
                              "colours and properties of the Materials used\n\n"));
     EXPECT_FALSE(about.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+class OpenModelTest : public MainWindowTest {
+protected:
+    static QString FileName(TForm1 &window)
+    {
+        return window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
+    }
+};
+
+TEST_F(OpenModelTest, AModelNamedAtStartIsOpenedAsIfChosenWithTheButton)
+{
+    const QString path = WriteModel(QStringLiteral("v2: glider.mdl"));
+    auto window = MakeWindow();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(workDir.path()));
+    const bool opened = window->OpenModelFile(QStringLiteral("v2: glider.mdl"));
+    QDir::setCurrent(before);
+
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(window->ModelFilePath(), path);
+    EXPECT_EQ(FileName(*window), QStringLiteral("v2: glider.mdl"));
+    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+    EXPECT_EQ(Status(*window), QStringLiteral("5 Materials found"));
+    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+    EXPECT_TRUE(script.errorTexts.isEmpty());
+
+    script.files.push_back(std::nullopt);
+    window->loaditClick();
+    EXPECT_EQ(script.fileDialogFolders, QStringList{workDir.path()});
+    window->close();
+    EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
+}
+
+struct UnopenableCase {
+    const char *name;
+    const char *file; // inside the work folder
+    bool makeFolder;
+    const char *reason;
+};
+
+void PrintTo(const UnopenableCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class UnopenableModelTest : public OpenModelTest,
+                            public testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(UnopenableModelTest, IsNamedInAnErrorAndChangesNothing)
+{
+    const QString earlier = WriteModel(QStringLiteral("earlier.mdl"));
+    const QString path = workDir.filePath(QString::fromLatin1(GetParam().file));
+    if (GetParam().makeFolder) {
+        ASSERT_TRUE(QDir().mkpath(path));
+    }
+    auto window = MakeWindow();
+    ASSERT_TRUE(window->OpenModelFile(earlier));
+
+    EXPECT_FALSE(window->OpenModelFile(path));
+    ASSERT_EQ(script.errorTexts.size(), 1);
+    EXPECT_EQ(script.errorCaptions.first(), HueforgeApplication::Title());
+    EXPECT_EQ(script.errorTexts.first(), QStringLiteral("Could not open the model %1\n\n%2")
+                                             .arg(path, QString::fromLatin1(GetParam().reason)));
+    EXPECT_EQ(window->ModelFilePath(), earlier);
+    EXPECT_EQ(FileName(*window), QStringLiteral("earlier.mdl"));
+    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+}
+
+const UnopenableCase UnopenableCases[] = {
+    {"Missing", "missing.mdl", false, "There is no such file."},
+    {"Folder", "models.mdl", true, "It is a folder, not a file."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, UnopenableModelTest, testing::ValuesIn(UnopenableCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Drags the links over `target` and drops them there, as a file manager does; true when the
+// drag was accepted.
+bool DropLinks(QWidget *target, const QList<QUrl> &urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QCoreApplication::processEvents();
+    return drop.isAccepted();
+}
+
+TEST_F(OpenModelTest, ADroppedFileIsOpenedWhereverItLands)
+{
+    const QString path = WriteModel(QStringLiteral("glider.mdl"));
+    for (const char *where : {"Form1", "Edit1", "NumEdit5"}) {
+        auto window = MakeWindow();
+        QWidget *target = QLatin1String(where) == QLatin1String("Form1")
+                              ? window.get()
+                              : window->findChild<QWidget *>(QString::fromLatin1(where));
+        ASSERT_NE(target, nullptr) << where;
+        EXPECT_TRUE(DropLinks(target, {QUrl::fromLocalFile(path)})) << where;
+        EXPECT_EQ(FileName(*window), QStringLiteral("glider.mdl")) << where;
+        EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD")) << where;
+    }
+    EXPECT_TRUE(script.errorTexts.isEmpty());
+}
+
+TEST_F(OpenModelTest, OfSeveralDroppedFilesTheFirstLocalOneIsOpened)
+{
+    const QString first = WriteModel(QStringLiteral("first.mdl"));
+    const QString second = WriteModel(QStringLiteral("second.mdl"));
+    auto window = MakeWindow();
+    EXPECT_TRUE(DropLinks(window.get(), {QUrl(QStringLiteral("https://example.com/a.mdl")),
+                                         QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));
+    EXPECT_EQ(window->ModelFilePath(), first);
+}
+
+TEST_F(OpenModelTest, LinksWithoutALocalFileAreNotTaken)
+{
+    auto window = MakeWindow();
+    EXPECT_FALSE(DropLinks(window.get(), {QUrl(QStringLiteral("https://example.com/glider.mdl"))}));
+    EXPECT_TRUE(window->ModelFilePath().isEmpty());
+    EXPECT_TRUE(script.errorTexts.isEmpty());
+}
+
+TEST_F(OpenModelTest, ADroppedFolderIsReported)
+{
+    auto window = MakeWindow();
+    EXPECT_TRUE(DropLinks(window.get(), {QUrl::fromLocalFile(workDir.path())}));
+    ASSERT_EQ(script.errorTexts.size(), 1);
+    EXPECT_TRUE(script.errorTexts.first().contains(workDir.path()));
+    EXPECT_TRUE(window->ModelFilePath().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class RowMenuTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        path = WriteModel(QStringLiteral("glider.mdl"));
+        window = MakeWindow();
+        Choose(*window, path);
+        ASSERT_EQ(window->Materials().MaterialCount, 5);
+    }
+
+    QListWidget *List() const
+    {
+        return window->findChild<QListWidget *>(QStringLiteral("texlist"));
+    }
+
+    // Opens the row menu as a right click on `row` does (or the menu key on the selected row)
+    // and picks `choice`; an empty choice, or a disabled one, closes the menu. Returns the
+    // enabled state of every item, or nothing when no menu came up.
+    std::optional<QMap<QString, bool>> UseMenu(int row, const QString &choice, bool byKey = false)
+    {
+        std::optional<QMap<QString, bool>> shown;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            shown.emplace();
+            QAction *picked = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                shown->insert(action->text(), action->isEnabled());
+                if (action->text() == choice && action->isEnabled())
+                    picked = action;
+            }
+            if (picked) {
+                menu->setActiveAction(picked);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                menu->close();
+            }
+        });
+        if (byKey) {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                      List()->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(List(), &request);
+        } else {
+            const QPoint at = List()->visualItemRect(List()->item(row)).center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at,
+                                      List()->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(List()->viewport(), &request);
+        }
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
+    // A real send back of row with the "Specular Power" field set to power.
+    void SendBack(int row, const QString &power)
+    {
+        List()->setCurrentRow(row);
+        auto *field = window->findChild<QLineEdit *>(QStringLiteral("NumEdit5"));
+        field->setText(power);
+        QTest::mouseClick(Button(*window, "Button6"), Qt::LeftButton);
+    }
+
+    bool Bold(int row) const { return List()->item(row)->font().bold(); }
+
+    QString path;
+    std::unique_ptr<TForm1> window;
+};
+
+const QString Revert = QStringLiteral("Revert to File Values");
+const QString Copy = QStringLiteral("Copy Material");
+const QString Paste = QStringLiteral("Paste Material Values");
+
+TEST_F(RowMenuTest, EachRowsToolTipShowsItsLineAndTexturesAndUnsavedRowsAreBold)
+{
+    for (int row = 0; row < 5; ++row) {
+        const auto &record = window->Materials().Records[std::size_t(row)];
+        const std::string expected = hueforge::MaterialRowToolTip(
+            List()->item(row)->text().toStdString(), record, window->Textures());
+        EXPECT_EQ(List()->item(row)->toolTip().toStdString(), expected) << row;
+        EXPECT_TRUE(List()->item(row)->toolTip().startsWith(ExpectedLines("LOD")[row]));
+        EXPECT_FALSE(Bold(row)) << row;
+    }
+
+    SendBack(3, QStringLiteral("4"));
+    const QStringList lines = Lines(*window, "texlist");
+    EXPECT_EQ(lines.size(), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(Bold(row), row == 3) << row;
+    EXPECT_TRUE(List()->item(3)->toolTip().startsWith(lines[3] + QLatin1Char('\n')));
+
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_FALSE(Bold(row)) << "saved " << row;
+}
+
+TEST_F(RowMenuTest, RevertIsOfferedOnlyForAnUnsavedRowAndPutsTheFileValuesBack)
+{
+    const auto offered = UseMenu(1, QString());
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(*offered, (QMap<QString, bool>{{Revert, false}, {Copy, true}, {Paste, false}}));
+
+    const QStringList fileLines = Lines(*window, "texlist");
+    SendBack(1, QStringLiteral("4"));
+    SendBack(3, QStringLiteral("5"));
+    ASSERT_EQ(window->Materials().Entries[1].Modified, 1);
+    ASSERT_NE(window->Materials().Records[1], window->Materials().ScannedRecords[1]);
+    List()->setCurrentRow(0);
+
+    EXPECT_EQ(UseMenu(1, Revert).value_or(QMap<QString, bool>{}).value(Revert), true);
+    const auto &table = window->Materials();
+    EXPECT_EQ(table.Records[1], table.ScannedRecords[1]);
+    EXPECT_EQ(table.Entries[1].Modified, 0);
+    EXPECT_EQ(table.Entries[1].DisplaySpecularPower, table.ScannedRecords[1].SpecularPower());
+    EXPECT_EQ(List()->currentRow(), 1);
+    EXPECT_TRUE(List()->item(1)->isSelected());
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("NumEdit5"))->text(),
+              QString::number(double(table.ScannedRecords[1].SpecularPower())));
+    EXPECT_FALSE(Bold(1));
+    EXPECT_TRUE(Button(*window, "Button2")->isEnabled()) << "row 3 still waits to be saved";
+
+    UseMenu(3, Revert);
+    EXPECT_EQ(table.Records[3], table.ScannedRecords[3]);
+    EXPECT_EQ(Lines(*window, "texlist"), fileLines);
+    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+}
+
+TEST_F(RowMenuTest, PasteWritesTheCopiedValuesButNotTheTexturesAndLastsAcrossRescans)
+{
+    auto &table = window->Materials();
+    table.Records[0].SetInt(hueforge::RecordOffset::DiffuseTexture, 2);
+    const MaterialRecord copied = table.Records[0];
+    UseMenu(0, Copy);
+    const MaterialRecord target = table.ScannedRecords[3];
+
+    QTest::mouseClick(Button(*window, "scan"), Qt::LeftButton); // a copy outlives the scan
+    List()->setCurrentRow(1);
+    const auto offered = UseMenu(3, Paste);
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_TRUE(offered->value(Paste));
+
+    const MaterialRecord &pasted = table.Records[3];
+    for (std::size_t i = 0; i < hueforge::MaterialRecordSize; ++i) {
+        const bool textureIndex =
+            i >= hueforge::RecordOffset::DiffuseTexture && i < hueforge::RecordOffset::DiffuseColor;
+        EXPECT_EQ(pasted.Bytes[i], textureIndex ? target.Bytes[i] : copied.Bytes[i]) << i;
+    }
+    EXPECT_EQ(table.Entries[3].Modified, 1);
+    EXPECT_EQ(Lines(*window, "texlist")[3].mid(22), Lines(*window, "texlist")[0].mid(22));
+    EXPECT_TRUE(List()->item(3)->isSelected());
+    EXPECT_TRUE(Bold(3));
+    EXPECT_TRUE(Button(*window, "Button2")->isEnabled());
+
+    // Another file: the copy is still there.
+    Choose(*window, WriteModel(QStringLiteral("other.mdl")));
+    EXPECT_EQ(UseMenu(4, QString()).value_or(QMap<QString, bool>{}).value(Paste), true);
+}
+
+TEST_F(RowMenuTest, TheMenuKeyActsOnTheSelectedRow)
+{
+    List()->setCurrentRow(2);
+    ASSERT_TRUE(UseMenu(-1, Copy, true).has_value());
+    UseMenu(4, Paste);
+    const auto &table = window->Materials();
+    EXPECT_EQ(table.Records[4].DiffuseColor(ColourChannel::Blue),
+              table.Records[2].DiffuseColor(ColourChannel::Blue));
+    EXPECT_EQ(table.Entries[4].Modified, 1);
+
+    List()->clearSelection();
+    EXPECT_FALSE(UseMenu(-1, QString(), true).has_value()) << "no row, no menu";
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_P(ApplicationTitleTest, IsTheCapitalisedFileNameBeforeItsFirstDot)
 }
 
 const TitleCase TitleCases[] = {
-    {"LowerCaseFirstLetterStays", "/usr/local/bin/hueforge", "hueforge"},
+    {"LowerCaseFirstLetterRaised", "/usr/local/bin/hueforge", "Hueforge"},
     {"WindowsUpperCase", "C:\\Program Files\\Corvane\\HUEFORGE.EXE", "Hueforge"},
     {"CutAtFirstDot", "/opt/Hue.Forge.exe", "Hue"},
     {"MixedCase", "/x/TintMark", "Tintmark"},
@@ -94,6 +94,7 @@ const TitleCase TitleCases[] = {
     {"DotInFolderOnly", "/x.y/Editor", "Editor"},
     {"UnderscoreAndDigits", "/opt/X/TINTMARK1X_XX.EXE", "Tintmark1x_xx"},
     {"DigitFirst", "/x/7ZIP", "7zip"},
+    {"OneLetter", "/x/h", "H"},
     {"Empty", "", ""},
 };
 
@@ -102,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ApplicationTitleTest, testing::ValuesIn(TitleCas
 
 struct PathCase {
     const char *name;
+    hueforge::PathStyle style;
     const char *path;
     const char *folder;
     const char *file;
@@ -114,21 +116,31 @@ void PrintTo(const PathCase &row, std::ostream *out)
 
 class ChosenPathTest : public testing::TestWithParam<PathCase> {};
 
-TEST_P(ChosenPathTest, SplitsAfterTheLastSeparator)
+TEST_P(ChosenPathTest, SplitsAfterTheLastSeparatorOfThePlatform)
 {
-    const auto parts = SplitChosenPath(GetParam().path);
+    const auto parts = SplitChosenPath(GetParam().path, GetParam().style);
     EXPECT_EQ(parts.Folder, GetParam().folder);
     EXPECT_EQ(parts.Name, GetParam().file);
 }
 
+constexpr auto Windows = hueforge::PathStyle::Windows;
+constexpr auto Posix = hueforge::PathStyle::Posix;
+
 const PathCase PathCases[] = {
-    {"WindowsFolder", "D:\\Models\\glider.mdl", "D:\\Models\\", "glider.mdl"},
-    {"UnixFolder", "/home/pilot/models/glider.mdl", "/home/pilot/models/", "glider.mdl"},
-    {"DriveOnly", "D:glider.mdl", "D:", "glider.mdl"},
-    {"RootFile", "/glider.mdl", "/", "glider.mdl"},
-    {"MixedSeparatorsLastWins", "C:\\a/b\\c.mdl", "C:\\a/b\\", "c.mdl"},
-    {"NoSeparator", "glider.mdl", "", "glider.mdl"},
-    {"Empty", "", "", ""},
+    {"WindowsFolder", Windows, "D:\\Models\\glider.mdl", "D:\\Models\\", "glider.mdl"},
+    {"WindowsSlashFolder", Windows, "/home/pilot/models/glider.mdl", "/home/pilot/models/",
+     "glider.mdl"},
+    {"WindowsDriveOnly", Windows, "D:glider.mdl", "D:", "glider.mdl"},
+    {"WindowsMixedSeparatorsLastWins", Windows, "C:\\a/b\\c.mdl", "C:\\a/b\\", "c.mdl"},
+    {"WindowsNoSeparator", Windows, "glider.mdl", "", "glider.mdl"},
+    {"UnixFolder", Posix, "/home/pilot/models/glider.mdl", "/home/pilot/models/", "glider.mdl"},
+    {"UnixRootFile", Posix, "/glider.mdl", "/", "glider.mdl"},
+    {"UnixColonIsPartOfTheName", Posix, "/home/pilot/v2: plane.mdl", "/home/pilot/",
+     "v2: plane.mdl"},
+    {"UnixBackslashIsPartOfTheName", Posix, "/home/pilot/a\\b.mdl", "/home/pilot/", "a\\b.mdl"},
+    {"UnixColonInFolder", Posix, "/mnt/c:/models/glider.mdl", "/mnt/c:/models/", "glider.mdl"},
+    {"UnixNoSeparator", Posix, "v2:glider.mdl", "", "v2:glider.mdl"},
+    {"Empty", Posix, "", "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ChosenPathTest, testing::ValuesIn(PathCases),

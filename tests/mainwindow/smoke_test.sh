@@ -1,30 +1,40 @@
 #!/bin/sh
 # Starts the editor on an X display, closes its window as a user would and checks that
-# the settings were written. Run under xvfb-run: smoke_test.sh HUEFORGE CLOSE_WINDOW
+# the settings were written; starts it with a model to open, and asks it for its help and
+# version. Run under xvfb-run: smoke_test.sh HUEFORGE CLOSE_WINDOW HUEFORGE_LIST MODEL
 set -u
 hueforge=$1
 close_window=$2
+hueforge_list=$3
+model=$4
 
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 export XDG_CONFIG_HOME="$config"
 unset QT_QPA_PLATFORM
 
-# Starts hueforge, closes the window captioned $1 (of size $2 x $3, "-" for any) and
-# expects the program to end with 0; $4 says what was expected, for the failure message.
+# Starts hueforge with the arguments after $4, closes the window captioned $1 (of size
+# $2 x $3, "-" for any) and expects the program to end with 0; $4 says what was expected,
+# for the failure message.
 run_and_close() {
-    "$hueforge" &
+    caption=$1 width=$2 height=$3 expected=$4
+    shift 4
+    "$hueforge" "$@" &
     pid=$!
+    close_or_fail "$caption" "$width" "$height" "$expected"
+    wait "$pid"
+    exit_code=$?
+    if [ $exit_code -ne 0 ]; then
+        echo "smoke: hueforge ended with $exit_code after $expected" >&2
+        exit 1
+    fi
+}
+
+close_or_fail() {
     if ! "$close_window" "$1" "$2" "$3"; then
         kill "$pid" 2>/dev/null
         wait "$pid"
         echo "smoke: $4 was not found" >&2
-        exit 1
-    fi
-    wait "$pid"
-    exit_code=$?
-    if [ $exit_code -ne 0 ]; then
-        echo "smoke: hueforge ended with $exit_code after $4" >&2
         exit 1
     fi
 }
@@ -43,5 +53,33 @@ echo "smoke: closed cleanly, settings written"
 # A setting stored as something other than text stops the start with the general error
 # box, captioned with the application title; the program still ends with 0.
 printf '[Tintmarkx]\nTop=@Point(1 2)\n' >"$store"
-run_and_close "$(basename "$hueforge")" - - "the start-up error box"
+run_and_close "Hueforge" - - "the start-up error box"
 echo "smoke: start-up error shown, ended with 0"
+rm -f "$store"
+
+# A model named on the command line, relative to the current folder, is opened at start:
+# its folder is the one the open dialog keeps.
+mkdir "$config/models"
+cp "$model" "$config/models/v2: sample.mdl"
+(cd "$config/models" && run_and_close "Hueforge FSX Format" 720 530 "the main window with a model" \
+    "v2: sample.mdl") || exit 1
+grep -qx "Load=$config/models/" "$store" || { echo "smoke: the model's folder was not kept" >&2; exit 1; }
+echo "smoke: model opened from the command line"
+
+# One that cannot be opened is named in an error box; the window opens all the same.
+"$hueforge" "$config/models/missing.mdl" &
+pid=$!
+close_or_fail "Hueforge" - - "the error box about the missing model"
+close_or_fail "Hueforge FSX Format" 720 530 "the main window after the error box"
+wait "$pid" || { echo "smoke: hueforge failed after a missing model" >&2; exit 1; }
+echo "smoke: missing model reported, window still opened"
+
+# Help, version and usage errors need no window; the version is the tools' version.
+list_version=$("$hueforge_list" --version | sed 's/^hueforge-list //')
+[ "$("$hueforge" --version)" = "hueforge $list_version" ] ||
+    { echo "smoke: hueforge --version differs from hueforge-list's $list_version" >&2; exit 1; }
+"$hueforge" --help | head -n 1 | grep -q '^usage: hueforge' ||
+    { echo "smoke: hueforge --help prints no usage" >&2; exit 1; }
+"$hueforge" --no-such-option 2>/dev/null
+[ $? -eq 64 ] || { echo "smoke: a bad option does not end with 64" >&2; exit 1; }
+echo "smoke: help, version $list_version and usage errors answered"

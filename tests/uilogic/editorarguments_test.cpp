@@ -1,0 +1,69 @@
+#include "editorarguments.h"
+#include "hueforgeversion.h"
+
+#include <gtest/gtest.h>
+
+namespace hueforge {
+namespace {
+
+using Action = EditorArguments::Action;
+
+struct ArgumentsCase {
+    const char *name;
+    std::vector<std::string_view> arguments;
+    Action action;
+    const char *file;
+    const char *error;
+};
+
+void PrintTo(const ArgumentsCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class EditorArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(EditorArgumentsTest, GivesTheActionAndTheFile)
+{
+    const EditorArguments parsed = ParseEditorArguments(GetParam().arguments);
+    EXPECT_EQ(parsed.What, GetParam().action);
+    EXPECT_EQ(parsed.File, GetParam().file);
+    EXPECT_EQ(parsed.Error, GetParam().error);
+}
+
+const ArgumentsCase ArgumentsCases[] = {
+    {"Nothing", {}, Action::Run, "", ""},
+    {"OneFile", {"/models/glider.mdl"}, Action::Run, "/models/glider.mdl", ""},
+    {"RelativeFileWithBlanks", {"v2: plane.mdl"}, Action::Run, "v2: plane.mdl", ""},
+    {"DashAloneIsAFile", {"-"}, Action::Run, "-", ""},
+    {"FileAfterDoubleDash", {"--", "--help"}, Action::Run, "--help", ""},
+    {"Help", {"--help"}, Action::Help, "", ""},
+    {"ShortHelp", {"-h"}, Action::Help, "", ""},
+    {"Version", {"--version"}, Action::Version, "", ""},
+    {"HelpWinsOverVersion", {"--version", "--help"}, Action::Help, "", ""},
+    {"VersionWinsOverAFile", {"a.mdl", "--version"}, Action::Version, "", ""},
+    {"VersionWinsOverAnUnknownOption",
+     {"-platform", "--version"},
+     Action::Version,
+     "",
+     "unknown option '-platform'"},
+    {"UnknownOption", {"--open", "a.mdl"}, Action::UsageError, "", "unknown option '--open'"},
+    {"TwoFiles",
+     {"a.mdl", "b.mdl"},
+     Action::UsageError,
+     "",
+     "only one file can be opened, 'b.mdl' is a second one"},
+    {"EmptyFileName", {""}, Action::UsageError, "", "an empty file name"},
+    {"FirstErrorIsReported", {"--x", "a", "b"}, Action::UsageError, "", "unknown option '--x'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, EditorArgumentsTest, testing::ValuesIn(ArgumentsCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(EditorArguments, VersionLineIsTheProgramNameAndTheProjectVersion)
+{
+    EXPECT_EQ(EditorVersionLine(), std::string("hueforge ") + VersionString);
+}
+
+} // namespace
+} // namespace hueforge

@@ -1,0 +1,22 @@
+#include "materiallistrows.h"
+
+#include "materialrowedits.h"
+
+#include <QListWidget>
+
+void ShowMaterialRowDetails(QListWidget &list, const hueforge::MaterialTable &materials,
+                            const hueforge::TextureNameTable &textures)
+{
+    QFont bold = list.font();
+    bold.setBold(true);
+    const int rows = std::min(list.count(), materials.MaterialCount);
+    for (int row = 0; row < rows; ++row) {
+        QListWidgetItem *item = list.item(row);
+        const auto index = std::size_t(row);
+        const std::string tip = hueforge::MaterialRowToolTip(item->text().toStdString(),
+                                                             materials.Records[index], textures);
+        item->setToolTip(QString::fromLatin1(tip.data(), qsizetype(tip.size())));
+        if (materials.Entries[index].Modified != 0)
+            item->setFont(bold);
+    }
+}
