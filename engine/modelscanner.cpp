@@ -1,5 +1,6 @@
 #include "modelscanner.h"
 
+#include "filewindows.h"
 #include "modelfile.h"
 #include "tagsearch.h"
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace hueforge {
 namespace {
@@ -20,10 +22,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A forward-only buffered byte stream over a file or a block of memory.
+FileReading fileReading = FileReading::Mapped;
+std::size_t windowBytes = DefaultWindowBytes;
+
+// A forward-only byte stream over a block of memory, or over a file: first through its
+// mapped windows, if any, then through a buffer.
 class ByteStream {
 public:
-    explicit ByteStream(std::FILE *file) : file_(file) {}
+    ByteStream(std::FILE *file, FileWindows *windows) : file_(file), windows_(windows) {}
     explicit ByteStream(std::span<const std::uint8_t> bytes)
         : bufferStart_(bytes.data()), next_(bytes.data()), end_(bytes.data() + bytes.size())
     {
@@ -94,6 +100,19 @@ private:
         if (!file_)
             return false;
         consumedBefore_ += end_ - bufferStart_;
+        if (windows_) {
+            const auto window = windows_->Next();
+            if (!window.empty()) {
+                bufferStart_ = next_ = window.data();
+                end_ = window.data() + window.size();
+                return true;
+            }
+            // Past the mapped length: read on, which also sees what was added since.
+            const std::int64_t mappedEnd = windows_->End();
+            windows_ = nullptr;
+            if (mappedEnd > 0 && !SeekFile(file_, mappedEnd))
+                throw ScanFailure("seek error");
+        }
         const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
         if (got == 0 && std::ferror(file_))
             throw ScanFailure("read error");
@@ -103,6 +122,7 @@ private:
     }
 
     std::FILE *file_ = nullptr;
+    FileWindows *windows_ = nullptr;
     const std::uint8_t *bufferStart_ = nullptr;
     const std::uint8_t *next_ = nullptr;
     const std::uint8_t *end_ = nullptr;
@@ -215,6 +235,40 @@ private:
     std::int32_t blockNumber_ = 0;
 };
 
+// A mapped scan may be abandoned part way without unwinding (RunMapped).
+static_assert(std::is_trivially_destructible_v<ByteStream>);
+static_assert(std::is_trivially_destructible_v<Scanner>);
+
+struct FileScan {
+    std::FILE *file;
+    FileWindows *windows;
+    MaterialTable &materials;
+    TextureNameTable &textures;
+    ScanHost &host;
+};
+
+void RunFileScan(void *context)
+{
+    auto &scan = *static_cast<FileScan *>(context);
+    ByteStream stream(scan.file, scan.windows);
+    Scanner(stream, scan.materials, scan.textures, scan.host).Run();
+}
+
+// Scans the open file, mapped where the system allows. Returns false when the file shrank
+// while it was mapped: then the tables may hold bytes the file no longer has.
+bool ScanOpenFile(std::FILE *file, MaterialTable &materials, TextureNameTable &textures,
+                  ScanHost &host)
+{
+    if (fileReading == FileReading::Buffered) {
+        FileScan scan{file, nullptr, materials, textures, host};
+        RunFileScan(&scan);
+        return true;
+    }
+    FileWindows windows(file, windowBytes);
+    FileScan scan{file, &windows, materials, textures, host};
+    return RunMapped(windows, RunFileScan, &scan) && !windows.Shrank();
+}
+
 void BeginScan(MaterialTable &materials, ScanHost &host)
 {
     host.ClearMaterialList();
@@ -238,6 +292,17 @@ ScanOutcome ReportFailure(ScanHost &host)
 
 } // namespace
 
+bool UseFileReading(FileReading reading, std::size_t windowSize)
+{
+#ifdef _WIN32
+    if (reading == FileReading::Mapped)
+        return false;
+#endif
+    fileReading = reading;
+    windowBytes = windowSize;
+    return true;
+}
+
 ScanOutcome ScanModelFile(const std::filesystem::path &path, MaterialTable &materials,
                           TextureNameTable &textures, ScanHost &host)
 {
@@ -247,9 +312,13 @@ ScanOutcome ScanModelFile(const std::filesystem::path &path, MaterialTable &mate
         if (!file)
             return ScanOutcome::NotOpened;
         std::setvbuf(file.get(), nullptr, _IONBF, 0); // the scanner buffers for itself
-        {
-            ByteStream stream(file.get());
-            Scanner(stream, materials, textures, host).Run();
+        if (!ScanOpenFile(file.get(), materials, textures, host)) {
+            // Read the file again from its start as it is now, without mapping it.
+            BeginScan(materials, host);
+            if (!SeekFile(file.get(), 0))
+                throw ScanFailure("seek error");
+            FileScan scan{file.get(), nullptr, materials, textures, host};
+            RunFileScan(&scan);
         }
         file.reset();
         return FinishScan(host);

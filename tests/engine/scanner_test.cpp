@@ -2,6 +2,7 @@
 #include "recordinghost.h"
 #include "testfiles.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -324,6 +325,113 @@ TEST_F(ScannerTest, FileAndMemoryScansAgreeAcrossBufferBoundaries)
     EXPECT_EQ(host.textureList, std::vector<std::string>{"edge.dds"});
     EXPECT_EQ(materials->ScannedFileSize, std::int64_t(builder.size()));
 }
+
+// A host that changes the file the first time the scan hands it a texture name, as another
+// program might while the file is being read.
+class ChangingHost : public RecordingHost {
+public:
+    std::function<void()> change;
+
+    void AppendTextureName(std::string_view name) override
+    {
+        if (change)
+            std::exchange(change, nullptr)();
+        RecordingHost::AppendTextureName(name);
+    }
+};
+
+class FileChangeTest : public ScannerTest, public ::testing::WithParamInterface<FileReading> {
+protected:
+    void SetUp() override
+    {
+        if (!UseFileReading(GetParam()))
+            GTEST_SKIP() << "this system cannot map files";
+    }
+    void TearDown() override
+    {
+        UseFileReading(FileReading::Mapped) || UseFileReading(FileReading::Buffered);
+    }
+
+    testing::TempDir dir;
+    std::filesystem::path path = dir.file("changing.mdl");
+    ChangingHost changing;
+
+    ScanOutcome ScanChanging(const Bytes &bytes, std::function<void()> change)
+    {
+        testing::WriteFileBytes(path, bytes);
+        changing.change = std::move(change);
+        return ScanModelFile(path, *materials, *textures, changing);
+    }
+};
+
+TEST_P(FileChangeTest, FileCutShortWhileReadShowsNothingPastItsNewEnd)
+{
+    // The material lies a megabyte on, far past what any read or window holds at first.
+    const auto bytes = ByteBuilder()
+                           .Chunk("TEXT", 64)
+                           .Name("a.dds")
+                           .Fill(1 << 20, 'q')
+                           .Chunk("MATE", 120)
+                           .Record(Plain)
+                           .bytes();
+    ASSERT_EQ(ScanChanging(bytes, [&] { std::filesystem::resize_file(path, 72); }),
+              ScanOutcome::Scanned);
+    EXPECT_EQ(materials->MaterialCount, 0);
+    EXPECT_EQ(changing.textureList, std::vector<std::string>{"a.dds"});
+    EXPECT_TRUE(changing.errors.empty());
+    EXPECT_LT(materials->ScannedFileSize, std::int64_t(bytes.size()));
+    if (GetParam() == FileReading::Mapped)
+        EXPECT_EQ(materials->ScannedFileSize, 72); // read again as it is now
+}
+
+TEST_P(FileChangeTest, RecordCutShortWhileReadIsNeverFilledIn)
+{
+    const auto a = NumberedRecord(1), b = NumberedRecord(2);
+    const auto bytes = ByteBuilder()
+                           .Chunk("TEXT", 64)
+                           .Name("a.dds")
+                           .Chunk("MATE", 240)
+                           .Record(a)
+                           .Record(b)
+                           .bytes();
+    const std::int64_t cut = 8 + 64 + 8 + 120 + 60; // inside the second record, same page
+    ASSERT_EQ(ScanChanging(bytes, [&] { std::filesystem::resize_file(path, std::uintmax_t(cut)); }),
+              ScanOutcome::Scanned);
+
+    // A read that had the whole file already keeps both records; none is ever padded.
+    ASSERT_GE(materials->MaterialCount, 1);
+    EXPECT_EQ(materials->Records[0], a);
+    if (materials->MaterialCount == 2) {
+        EXPECT_EQ(materials->Records[1], b);
+        EXPECT_EQ(materials->ScannedFileSize, std::int64_t(bytes.size()));
+    } else {
+        EXPECT_EQ(materials->ScannedFileSize, cut);
+    }
+    if (GetParam() == FileReading::Mapped)
+        EXPECT_EQ(materials->MaterialCount, 1);
+}
+
+TEST_P(FileChangeTest, BytesAddedWhileReadAreScanned)
+{
+    const auto added = ByteBuilder().Chunk("MATE", 120).Record(NumberedRecord(5)).bytes();
+    ASSERT_EQ(ScanChanging(ByteBuilder().Chunk("TEXT", 64).Name("a.dds").bytes(),
+                           [&] {
+                               std::ofstream(path, std::ios::binary | std::ios::app)
+                                   .write(reinterpret_cast<const char *>(added.data()),
+                                          std::streamsize(added.size()));
+                           }),
+              ScanOutcome::Scanned);
+    ASSERT_EQ(materials->MaterialCount, 1);
+    EXPECT_EQ(materials->Entries[0].FileOffset, 72 + 8);
+    EXPECT_EQ(materials->Records[0], NumberedRecord(5));
+    EXPECT_EQ(materials->ScannedFileSize, std::int64_t(72 + added.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, FileChangeTest,
+                         ::testing::Values(FileReading::Mapped, FileReading::Buffered),
+                         [](const auto &info) {
+                             return info.param == FileReading::Mapped ? "Mapped" : "Buffered";
+                         });
 
 } // namespace
 } // namespace hueforge
