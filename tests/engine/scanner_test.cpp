@@ -380,8 +380,9 @@ TEST_P(FileChangeTest, FileCutShortWhileReadShowsNothingPastItsNewEnd)
     EXPECT_EQ(changing.textureList, std::vector<std::string>{"a.dds"});
     EXPECT_TRUE(changing.errors.empty());
     EXPECT_LT(materials->ScannedFileSize, std::int64_t(bytes.size()));
-    if (GetParam() == FileReading::Mapped)
+    if (GetParam() == FileReading::Mapped) {
         EXPECT_EQ(materials->ScannedFileSize, 72); // read again as it is now
+    }
 }
 
 TEST_P(FileChangeTest, RecordCutShortWhileReadIsNeverFilledIn)
@@ -407,8 +408,9 @@ TEST_P(FileChangeTest, RecordCutShortWhileReadIsNeverFilledIn)
     } else {
         EXPECT_EQ(materials->ScannedFileSize, cut);
     }
-    if (GetParam() == FileReading::Mapped)
+    if (GetParam() == FileReading::Mapped) {
         EXPECT_EQ(materials->MaterialCount, 1);
+    }
 }
 
 TEST_P(FileChangeTest, BytesAddedWhileReadAreScanned)
