@@ -307,23 +307,15 @@ TEST_F(ScannerTest, FileThatCannotBeOpenedOnlyClearsTheLists)
     EXPECT_TRUE(host.errors.empty());
 }
 
-TEST_F(ScannerTest, FileAndMemoryScansAgreeAcrossBufferBoundaries)
+TEST_F(ScannerTest, FileWithoutAKnownLengthIsReadToItsEnd)
 {
-    // Tags and records straddle the reader's 64 KiB buffer boundary.
-    ByteBuilder builder;
-    builder.Fill(65536 - 6, 'q');
-    builder.Chunk("MATE", 120).Record(NumberedRecord(3));
-    builder.Fill(65536 - 130, 'q').Chunk("TEXT", 64).Name("edge.dds");
-    testing::TempDir dir;
-    testing::WriteFileBytes(dir.file("edge.mdl"), builder.bytes());
-
-    ASSERT_EQ(ScanModelFile(dir.file("edge.mdl"), *materials, *textures, host),
-              ScanOutcome::Scanned);
-    EXPECT_EQ(materials->MaterialCount, 1);
-    EXPECT_EQ(materials->Entries[0].FileOffset, 65536 - 6 + 8);
-    EXPECT_EQ(materials->Records[0], NumberedRecord(3));
-    EXPECT_EQ(host.textureList, std::vector<std::string>{"edge.dds"});
-    EXPECT_EQ(materials->ScannedFileSize, std::int64_t(builder.size()));
+    // Files that report a length of 0 (those of /proc, for one) cannot be mapped.
+    const std::filesystem::path file = "/proc/self/status";
+    if (!std::filesystem::is_regular_file(file))
+        GTEST_SKIP() << "no such file on this system";
+    ASSERT_EQ(ScanModelFile(file, *materials, *textures, host), ScanOutcome::Scanned);
+    EXPECT_GT(materials->ScannedFileSize, 0);
+    EXPECT_EQ(materials->MaterialCount, 0);
 }
 
 // A host that changes the file the first time the scan hands it a texture name, as another
@@ -340,11 +332,12 @@ public:
     }
 };
 
-class FileChangeTest : public ScannerTest, public ::testing::WithParamInterface<FileReading> {
+// Files read through 64 KiB windows, the size of the buffer of a file that is not mapped.
+class FileReadingTest : public ScannerTest, public ::testing::WithParamInterface<FileReading> {
 protected:
     void SetUp() override
     {
-        if (!UseFileReading(GetParam()))
+        if (!UseFileReading(GetParam(), 64 * 1024))
             GTEST_SKIP() << "this system cannot map files";
     }
     void TearDown() override
@@ -353,7 +346,7 @@ protected:
     }
 
     testing::TempDir dir;
-    std::filesystem::path path = dir.file("changing.mdl");
+    std::filesystem::path path = dir.file("model.mdl");
     ChangingHost changing;
 
     ScanOutcome ScanChanging(const Bytes &bytes, std::function<void()> change)
@@ -364,7 +357,24 @@ protected:
     }
 };
 
-TEST_P(FileChangeTest, FileCutShortWhileReadShowsNothingPastItsNewEnd)
+TEST_P(FileReadingTest, FileAndMemoryScansAgreeAcrossBufferBoundaries)
+{
+    // Tags and records straddle the boundary of two reads or two windows.
+    ByteBuilder builder;
+    builder.Fill(65536 - 6, 'q');
+    builder.Chunk("MATE", 120).Record(NumberedRecord(3));
+    builder.Fill(65536 - 130, 'q').Chunk("TEXT", 64).Name("edge.dds");
+    testing::WriteFileBytes(path, builder.bytes());
+
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    EXPECT_EQ(materials->MaterialCount, 1);
+    EXPECT_EQ(materials->Entries[0].FileOffset, 65536 - 6 + 8);
+    EXPECT_EQ(materials->Records[0], NumberedRecord(3));
+    EXPECT_EQ(host.textureList, std::vector<std::string>{"edge.dds"});
+    EXPECT_EQ(materials->ScannedFileSize, std::int64_t(builder.size()));
+}
+
+TEST_P(FileReadingTest, FileCutShortWhileReadShowsNothingPastItsNewEnd)
 {
     // The material lies a megabyte on, far past what any read or window holds at first.
     const auto bytes = ByteBuilder()
@@ -385,7 +395,7 @@ TEST_P(FileChangeTest, FileCutShortWhileReadShowsNothingPastItsNewEnd)
     }
 }
 
-TEST_P(FileChangeTest, RecordCutShortWhileReadIsNeverFilledIn)
+TEST_P(FileReadingTest, RecordCutShortWhileReadIsNeverFilledIn)
 {
     const auto a = NumberedRecord(1), b = NumberedRecord(2);
     const auto bytes = ByteBuilder()
@@ -413,7 +423,7 @@ TEST_P(FileChangeTest, RecordCutShortWhileReadIsNeverFilledIn)
     }
 }
 
-TEST_P(FileChangeTest, BytesAddedWhileReadAreScanned)
+TEST_P(FileReadingTest, BytesAddedWhileReadAreScanned)
 {
     const auto added = ByteBuilder().Chunk("MATE", 120).Record(NumberedRecord(5)).bytes();
     ASSERT_EQ(ScanChanging(ByteBuilder().Chunk("TEXT", 64).Name("a.dds").bytes(),
@@ -429,7 +439,7 @@ TEST_P(FileChangeTest, BytesAddedWhileReadAreScanned)
     EXPECT_EQ(materials->ScannedFileSize, std::int64_t(72 + added.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Readings, FileChangeTest,
+INSTANTIATE_TEST_SUITE_P(Readings, FileReadingTest,
                          ::testing::Values(FileReading::Mapped, FileReading::Buffered),
                          [](const auto &info) {
                              return info.param == FileReading::Mapped ? "Mapped" : "Buffered";
