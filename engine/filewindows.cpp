@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #ifndef _WIN32
 #include <csetjmp>
@@ -46,7 +47,8 @@ FileWindows::FileWindows(std::FILE *file, std::size_t windowBytes)
     if (descriptor_ < 0)
         return;
     const std::int64_t length = CurrentLength(descriptor_);
-    if (length <= 0 || std::uint64_t(length) > std::uint64_t(SIZE_MAX))
+    if (length <= 0 || std::uint64_t(length) > std::uint64_t(SIZE_MAX) ||
+        length > std::int64_t(std::numeric_limits<off_t>::max()))
         return;
     mappedLength_ = length;
 #ifdef POSIX_FADV_SEQUENTIAL

@@ -5,16 +5,15 @@
 #include "tagsearch.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 
 namespace hueforge {
 namespace {
 
-constexpr std::size_t BufferSize = 64 * 1024;
 constexpr std::int64_t MaxTextureBytes = std::int64_t(MaxTextureNames) * TextureNameSize;
 
 class ScanFailure : public std::runtime_error {
@@ -25,11 +24,28 @@ public:
 FileReading fileReading = FileReading::Mapped;
 std::size_t windowBytes = DefaultWindowBytes;
 
+// The buffer of a file that is read rather than mapped, made when it is first needed.
+class ReadBuffer {
+public:
+    std::span<std::uint8_t> Get()
+    {
+        if (!bytes_)
+            bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(ReadBlockBytes);
+        return {bytes_.get(), ReadBlockBytes};
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+};
+
 // A forward-only byte stream over a block of memory, or over a file: first through its
 // mapped windows, if any, then through a buffer.
 class ByteStream {
 public:
-    ByteStream(std::FILE *file, FileWindows *windows) : file_(file), windows_(windows) {}
+    ByteStream(std::FILE *file, FileWindows *windows, ReadBuffer &buffer)
+        : file_(file), windows_(windows), buffer_(&buffer)
+    {
+    }
     explicit ByteStream(std::span<const std::uint8_t> bytes)
         : bufferStart_(bytes.data()), next_(bytes.data()), end_(bytes.data() + bytes.size())
     {
@@ -113,11 +129,12 @@ private:
             if (mappedEnd > 0 && !SeekFile(file_, mappedEnd))
                 throw ScanFailure("seek error");
         }
-        const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        const std::span<std::uint8_t> buffer = buffer_->Get();
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file_);
         if (got == 0 && std::ferror(file_))
             throw ScanFailure("read error");
-        bufferStart_ = next_ = buffer_.data();
-        end_ = buffer_.data() + got;
+        bufferStart_ = next_ = buffer.data();
+        end_ = buffer.data() + got;
         return got > 0;
     }
 
@@ -127,7 +144,7 @@ private:
     const std::uint8_t *next_ = nullptr;
     const std::uint8_t *end_ = nullptr;
     std::int64_t consumedBefore_ = 0;
-    std::array<std::uint8_t, BufferSize> buffer_;
+    ReadBuffer *buffer_ = nullptr;
 };
 
 class Scanner {
@@ -242,6 +259,7 @@ static_assert(std::is_trivially_destructible_v<Scanner>);
 struct FileScan {
     std::FILE *file;
     FileWindows *windows;
+    ReadBuffer &buffer;
     MaterialTable &materials;
     TextureNameTable &textures;
     ScanHost &host;
@@ -250,22 +268,22 @@ struct FileScan {
 void RunFileScan(void *context)
 {
     auto &scan = *static_cast<FileScan *>(context);
-    ByteStream stream(scan.file, scan.windows);
+    ByteStream stream(scan.file, scan.windows, scan.buffer);
     Scanner(stream, scan.materials, scan.textures, scan.host).Run();
 }
 
 // Scans the open file, mapped where the system allows. Returns false when the file shrank
 // while it was mapped: then the tables may hold bytes the file no longer has.
-bool ScanOpenFile(std::FILE *file, MaterialTable &materials, TextureNameTable &textures,
-                  ScanHost &host)
+bool ScanOpenFile(std::FILE *file, ReadBuffer &buffer, MaterialTable &materials,
+                  TextureNameTable &textures, ScanHost &host)
 {
     if (fileReading == FileReading::Buffered) {
-        FileScan scan{file, nullptr, materials, textures, host};
+        FileScan scan{file, nullptr, buffer, materials, textures, host};
         RunFileScan(&scan);
         return true;
     }
     FileWindows windows(file, windowBytes);
-    FileScan scan{file, &windows, materials, textures, host};
+    FileScan scan{file, &windows, buffer, materials, textures, host};
     return RunMapped(windows, RunFileScan, &scan) && !windows.Shrank();
 }
 
@@ -312,12 +330,13 @@ ScanOutcome ScanModelFile(const std::filesystem::path &path, MaterialTable &mate
         if (!file)
             return ScanOutcome::NotOpened;
         std::setvbuf(file.get(), nullptr, _IONBF, 0); // the scanner buffers for itself
-        if (!ScanOpenFile(file.get(), materials, textures, host)) {
+        ReadBuffer buffer;
+        if (!ScanOpenFile(file.get(), buffer, materials, textures, host)) {
             // Read the file again from its start as it is now, without mapping it.
             BeginScan(materials, host);
             if (!SeekFile(file.get(), 0))
                 throw ScanFailure("seek error");
-            FileScan scan{file.get(), nullptr, materials, textures, host};
+            FileScan scan{file.get(), nullptr, buffer, materials, textures, host};
             RunFileScan(&scan);
         }
         file.reset();

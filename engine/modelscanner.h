@@ -45,6 +45,8 @@ ScanOutcome ScanModelBytes(std::span<const std::uint8_t> bytes, MaterialTable &m
 // default), or copied through a buffer. Tests and benchmarks may pick. Returns false,
 // changing nothing, where mapping is not available.
 enum class FileReading { Mapped, Buffered };
+// Bytes read at once from a file that is not mapped.
+inline constexpr std::size_t ReadBlockBytes = 256u << 10;
 bool UseFileReading(FileReading reading, std::size_t windowBytes = DefaultWindowBytes);
 
 } // namespace hueforge

@@ -332,12 +332,12 @@ public:
     }
 };
 
-// Files read through 64 KiB windows, the size of the buffer of a file that is not mapped.
+// Files read through windows of the size of the buffer of a file that is not mapped.
 class FileReadingTest : public ScannerTest, public ::testing::WithParamInterface<FileReading> {
 protected:
     void SetUp() override
     {
-        if (!UseFileReading(GetParam(), 64 * 1024))
+        if (!UseFileReading(GetParam(), ReadBlockBytes))
             GTEST_SKIP() << "this system cannot map files";
     }
     void TearDown() override
@@ -361,14 +361,14 @@ TEST_P(FileReadingTest, FileAndMemoryScansAgreeAcrossBufferBoundaries)
 {
     // Tags and records straddle the boundary of two reads or two windows.
     ByteBuilder builder;
-    builder.Fill(65536 - 6, 'q');
+    builder.Fill(ReadBlockBytes - 6, 'q');
     builder.Chunk("MATE", 120).Record(NumberedRecord(3));
-    builder.Fill(65536 - 130, 'q').Chunk("TEXT", 64).Name("edge.dds");
+    builder.Fill(ReadBlockBytes - 130, 'q').Chunk("TEXT", 64).Name("edge.dds");
     testing::WriteFileBytes(path, builder.bytes());
 
     ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
     EXPECT_EQ(materials->MaterialCount, 1);
-    EXPECT_EQ(materials->Entries[0].FileOffset, 65536 - 6 + 8);
+    EXPECT_EQ(materials->Entries[0].FileOffset, std::int32_t(ReadBlockBytes - 6 + 8));
     EXPECT_EQ(materials->Records[0], NumberedRecord(3));
     EXPECT_EQ(host.textureList, std::vector<std::string>{"edge.dds"});
     EXPECT_EQ(materials->ScannedFileSize, std::int64_t(builder.size()));
