@@ -35,7 +35,7 @@ bool CanSkip(const BlockMasks &masks)
 // A mapped file's bytes mostly come from memory, not from a cache; asking for them a few
 // pages ahead keeps the search from waiting where the processor's own prefetching stops at
 // a page boundary. Prefetching never faults, even past the end of the data.
-constexpr std::ptrdiff_t PrefetchDistance = 8192;
+constexpr std::ptrdiff_t PrefetchDistance = 16384;
 
 #if defined(__SSE2__) || defined(_M_X64)
 void Prefetch(const std::uint8_t *p)
