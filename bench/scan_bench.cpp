@@ -38,11 +38,16 @@ const std::filesystem::path &ModelPath()
     return path;
 }
 
-// The argument picks the tag search: 0 plain, 1 SSE2, 2 AVX2.
+// The first argument picks the tag search: 0 plain, 1 SSE2, 2 AVX2, 3 AVX-512; the second
+// how the file is read: 0 through mapped windows, 1 copied through a buffer.
 void ScanFile(benchmark::State &state)
 {
     if (!hueforge::UseTagSearch(hueforge::TagSearchKind(state.range(0)))) {
         state.SkipWithError("this processor lacks that search");
+        return;
+    }
+    if (!hueforge::UseFileReading(hueforge::FileReading(state.range(1)))) {
+        state.SkipWithError("this system cannot map files");
         return;
     }
     auto materials = std::make_unique<hueforge::MaterialTable>();
@@ -93,8 +98,14 @@ void PlainRead(benchmark::State &state)
 }
 
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(ScanFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(2)->Arg(1)->Arg(0);
-BENCHMARK(ScanMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(2)->Arg(1)->Arg(0);
+BENCHMARK(ScanFile)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->ArgNames({"search", "buffered"})
+    ->ArgsProduct({{3, 2, 1, 0}, {0}})
+    ->Args({3, 1})
+    ->Args({2, 1});
+BENCHMARK(ScanMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(3)->Arg(2)->Arg(1)->Arg(0);
 
 } // namespace
 

@@ -1,18 +1,19 @@
 #include "modelscanner.h"
 
+#include "filewindows.h"
 #include "modelfile.h"
 #include "tagsearch.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 namespace hueforge {
 namespace {
 
-constexpr std::size_t BufferSize = 64 * 1024;
 constexpr std::int64_t MaxTextureBytes = std::int64_t(MaxTextureNames) * TextureNameSize;
 
 class ScanFailure : public std::runtime_error {
@@ -20,10 +21,31 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A forward-only buffered byte stream over a file or a block of memory.
+FileReading fileReading = FileReading::Mapped;
+std::size_t windowBytes = DefaultWindowBytes;
+
+// The buffer of a file that is read rather than mapped, made when it is first needed.
+class ReadBuffer {
+public:
+    std::span<std::uint8_t> Get()
+    {
+        if (!bytes_)
+            bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(ReadBlockBytes);
+        return {bytes_.get(), ReadBlockBytes};
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+};
+
+// A forward-only byte stream over a block of memory, or over a file: first through its
+// mapped windows, if any, then through a buffer.
 class ByteStream {
 public:
-    explicit ByteStream(std::FILE *file) : file_(file) {}
+    ByteStream(std::FILE *file, FileWindows *windows, ReadBuffer &buffer)
+        : file_(file), windows_(windows), buffer_(&buffer)
+    {
+    }
     explicit ByteStream(std::span<const std::uint8_t> bytes)
         : bufferStart_(bytes.data()), next_(bytes.data()), end_(bytes.data() + bytes.size())
     {
@@ -94,20 +116,35 @@ private:
         if (!file_)
             return false;
         consumedBefore_ += end_ - bufferStart_;
-        const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        if (windows_) {
+            const auto window = windows_->Next();
+            if (!window.empty()) {
+                bufferStart_ = next_ = window.data();
+                end_ = window.data() + window.size();
+                return true;
+            }
+            // Past the mapped length: read on, which also sees what was added since.
+            const std::int64_t mappedEnd = windows_->End();
+            windows_ = nullptr;
+            if (mappedEnd > 0 && !SeekFile(file_, mappedEnd))
+                throw ScanFailure("seek error");
+        }
+        const std::span<std::uint8_t> buffer = buffer_->Get();
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file_);
         if (got == 0 && std::ferror(file_))
             throw ScanFailure("read error");
-        bufferStart_ = next_ = buffer_.data();
-        end_ = buffer_.data() + got;
+        bufferStart_ = next_ = buffer.data();
+        end_ = buffer.data() + got;
         return got > 0;
     }
 
     std::FILE *file_ = nullptr;
+    FileWindows *windows_ = nullptr;
     const std::uint8_t *bufferStart_ = nullptr;
     const std::uint8_t *next_ = nullptr;
     const std::uint8_t *end_ = nullptr;
     std::int64_t consumedBefore_ = 0;
-    std::array<std::uint8_t, BufferSize> buffer_;
+    ReadBuffer *buffer_ = nullptr;
 };
 
 class Scanner {
@@ -215,6 +252,41 @@ private:
     std::int32_t blockNumber_ = 0;
 };
 
+// A mapped scan may be abandoned part way without unwinding (RunMapped).
+static_assert(std::is_trivially_destructible_v<ByteStream>);
+static_assert(std::is_trivially_destructible_v<Scanner>);
+
+struct FileScan {
+    std::FILE *file;
+    FileWindows *windows;
+    ReadBuffer &buffer;
+    MaterialTable &materials;
+    TextureNameTable &textures;
+    ScanHost &host;
+};
+
+void RunFileScan(void *context)
+{
+    auto &scan = *static_cast<FileScan *>(context);
+    ByteStream stream(scan.file, scan.windows, scan.buffer);
+    Scanner(stream, scan.materials, scan.textures, scan.host).Run();
+}
+
+// Scans the open file, mapped where the system allows. Returns false when the file shrank
+// while it was mapped: then the tables may hold bytes the file no longer has.
+bool ScanOpenFile(std::FILE *file, ReadBuffer &buffer, MaterialTable &materials,
+                  TextureNameTable &textures, ScanHost &host)
+{
+    if (fileReading == FileReading::Buffered) {
+        FileScan scan{file, nullptr, buffer, materials, textures, host};
+        RunFileScan(&scan);
+        return true;
+    }
+    FileWindows windows(file, windowBytes);
+    FileScan scan{file, &windows, buffer, materials, textures, host};
+    return RunMapped(windows, RunFileScan, &scan) && !windows.Shrank();
+}
+
 void BeginScan(MaterialTable &materials, ScanHost &host)
 {
     host.ClearMaterialList();
@@ -238,6 +310,17 @@ ScanOutcome ReportFailure(ScanHost &host)
 
 } // namespace
 
+bool UseFileReading(FileReading reading, std::size_t windowSize)
+{
+#ifdef _WIN32
+    if (reading == FileReading::Mapped)
+        return false;
+#endif
+    fileReading = reading;
+    windowBytes = windowSize;
+    return true;
+}
+
 ScanOutcome ScanModelFile(const std::filesystem::path &path, MaterialTable &materials,
                           TextureNameTable &textures, ScanHost &host)
 {
@@ -247,9 +330,14 @@ ScanOutcome ScanModelFile(const std::filesystem::path &path, MaterialTable &mate
         if (!file)
             return ScanOutcome::NotOpened;
         std::setvbuf(file.get(), nullptr, _IONBF, 0); // the scanner buffers for itself
-        {
-            ByteStream stream(file.get());
-            Scanner(stream, materials, textures, host).Run();
+        ReadBuffer buffer;
+        if (!ScanOpenFile(file.get(), buffer, materials, textures, host)) {
+            // Read the file again from its start as it is now, without mapping it.
+            BeginScan(materials, host);
+            if (!SeekFile(file.get(), 0))
+                throw ScanFailure("seek error");
+            FileScan scan{file.get(), nullptr, buffer, materials, textures, host};
+            RunFileScan(&scan);
         }
         file.reset();
         return FinishScan(host);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filewindows.h"
 #include "materialtable.h"
 
 #include <cstdint>
@@ -42,12 +43,21 @@ enum class ScanOutcome {
 };
 
 // Reads the file once, byte by byte, picking out every "TEXT" and "MATE" chunk into the
-// tables. Rows and names read before a failure stay in the tables.
+// tables. Rows and names read before a failure stay in the tables. A file that shrinks
+// while it is mapped is read again from its start, after the lists are cleared again.
 ScanOutcome ScanModelFile(const std::filesystem::path &path, MaterialTable &materials,
                           TextureNameTable &textures, ScanHost &host);
 
 // The same scan over bytes already in memory.
 ScanOutcome ScanModelBytes(std::span<const std::uint8_t> bytes, MaterialTable &materials,
                            TextureNameTable &textures, ScanHost &host);
+
+// How a file scan reads the file: through mapped windows where the system can map it (the
+// default), or copied through a buffer. Tests and benchmarks may pick. Returns false,
+// changing nothing, where mapping is not available.
+enum class FileReading { Mapped, Buffered };
+// Bytes read at once from a file that is not mapped.
+inline constexpr std::size_t ReadBlockBytes = 256u << 10;
+bool UseFileReading(FileReading reading, std::size_t windowBytes = DefaultWindowBytes);
 
 } // namespace hueforge

@@ -32,6 +32,18 @@ bool CanSkip(const BlockMasks &masks)
     return masks.prefixes == 0 && (masks.starts >> 63) == 0;
 }
 
+// A mapped file's bytes mostly come from memory, not from a cache; asking for them a few
+// pages ahead keeps the search from waiting where the processor's own prefetching stops at
+// a page boundary. Prefetching never faults, even past the end of the data.
+constexpr std::ptrdiff_t PrefetchDistance = 16384;
+
+#if defined(__SSE2__) || defined(_M_X64)
+void Prefetch(const std::uint8_t *p)
+{
+    _mm_prefetch(reinterpret_cast<const char *>(p + PrefetchDistance), _MM_HINT_T0);
+}
+#endif
+
 #if defined(__SSE2__) || defined(_M_X64)
 BlockMasks MasksSse2(const std::uint8_t *p)
 {
@@ -54,6 +66,7 @@ BlockMasks MasksSse2(const std::uint8_t *p)
 const std::uint8_t *FindTagStartSse2(const std::uint8_t *p, const std::uint8_t *end)
 {
     for (; end - p > 64; p += 64) {
+        Prefetch(p);
         const BlockMasks masks = MasksSse2(p);
         if (!CanSkip(masks))
             return p + std::countr_zero(masks.starts);
@@ -87,7 +100,28 @@ __attribute__((target("avx2"))) const std::uint8_t *FindTagStartAvx2(const std::
                                                                      const std::uint8_t *end)
 {
     for (; end - p > 64; p += 64) {
+        Prefetch(p);
         const BlockMasks masks = MasksAvx2(p);
+        if (!CanSkip(masks))
+            return p + std::countr_zero(masks.starts);
+    }
+    return FindTagStartPlain(p, end);
+}
+
+#define HUEFORGE_HAVE_AVX512_SEARCH 1
+__attribute__((target("avx512bw"))) const std::uint8_t *FindTagStartAvx512(const std::uint8_t *p,
+                                                                           const std::uint8_t *end)
+{
+    const __m512i t = _mm512_set1_epi8('T'), m = _mm512_set1_epi8('M');
+    const __m512i e = _mm512_set1_epi8('E'), a = _mm512_set1_epi8('A');
+    for (; end - p > 64; p += 64) {
+        Prefetch(p);
+        const __m512i here = _mm512_loadu_si512(p);
+        const __m512i next = _mm512_loadu_si512(p + 1);
+        const __mmask64 isT = _mm512_cmpeq_epi8_mask(here, t);
+        const __mmask64 isM = _mm512_cmpeq_epi8_mask(here, m);
+        const BlockMasks masks{isT | isM, _mm512_mask_cmpeq_epi8_mask(isT, next, e) |
+                                              _mm512_mask_cmpeq_epi8_mask(isM, next, a)};
         if (!CanSkip(masks))
             return p + std::countr_zero(masks.starts);
     }
@@ -100,6 +134,12 @@ using Search = const std::uint8_t *(*)(const std::uint8_t *, const std::uint8_t 
 Search SearchFor(TagSearchKind kind)
 {
     switch (kind) {
+    case TagSearchKind::Avx512:
+#if defined(HUEFORGE_HAVE_AVX512_SEARCH)
+        if (__builtin_cpu_supports("avx512bw"))
+            return FindTagStartAvx512;
+#endif
+        return nullptr;
     case TagSearchKind::Avx2:
 #if defined(HUEFORGE_HAVE_AVX2_SEARCH)
         if (__builtin_cpu_supports("avx2"))
@@ -120,7 +160,7 @@ Search SearchFor(TagSearchKind kind)
 
 Search BestSearch()
 {
-    for (auto kind : {TagSearchKind::Avx2, TagSearchKind::Sse2})
+    for (auto kind : {TagSearchKind::Avx512, TagSearchKind::Avx2, TagSearchKind::Sse2})
         if (Search search = SearchFor(kind))
             return search;
     return FindTagStartPlain;

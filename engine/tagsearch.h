@@ -11,7 +11,7 @@ const std::uint8_t *FindTagStart(const std::uint8_t *p, const std::uint8_t *end)
 
 // The widest search the processor supports is used; tests and benchmarks may pick another.
 // Returns false, changing nothing, when this processor or build lacks that one.
-enum class TagSearchKind { Plain, Sse2, Avx2 };
+enum class TagSearchKind { Plain, Sse2, Avx2, Avx512 };
 bool UseTagSearch(TagSearchKind kind);
 
 } // namespace hueforge

@@ -77,6 +77,15 @@ bench)
     install_packages
     configure_build build-bench -DCMAKE_BUILD_TYPE=Release -DHUEFORGE_BUILD_BENCH=ON
     build-bench/bench/scan_bench --benchmark_counters_tabular=true
+    build-bench/bench/editor_bench
+    if [ -x build-bench/bench/first_window_bench ]; then
+        xvfb-run -a -s "-screen 0 1024x768x24" build-bench/bench/first_window_bench
+    fi
+    model=$(mktemp --suffix=.mdl)
+    trap 'rm -f "$model"' EXIT
+    build-bench/tools/hueforge-mdlgen "$model" 64 >/dev/null
+    bench/compare.sh "$model"
+    bench/compare.sh samples/sample.mdl
     ;;
 *)
     echo "usage: tools/dev.sh run|test|asan|fuzz [SECONDS]|bench" >&2

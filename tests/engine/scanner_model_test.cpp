@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <tuple>
 
 namespace hueforge {
 namespace {
@@ -117,9 +118,25 @@ protected:
     }
     void TearDown() override
     {
-        UseTagSearch(TagSearchKind::Avx2) || UseTagSearch(TagSearchKind::Sse2);
+        UseTagSearch(TagSearchKind::Avx512) || UseTagSearch(TagSearchKind::Avx2) ||
+            UseTagSearch(TagSearchKind::Sse2);
     }
 };
+
+void ExpectSameAsPlainReading(const Bytes &bytes, const MaterialTable &materials,
+                              const testing::RecordingHost &host, int round)
+{
+    const ReferenceResult expected = ReferenceScan(bytes);
+    ASSERT_EQ(std::size_t(materials.MaterialCount), expected.offsets.size()) << "round " << round;
+    for (std::size_t r = 0; r < expected.offsets.size(); ++r) {
+        const auto &entry = materials.Entries[r];
+        ASSERT_EQ(entry.FileOffset, expected.offsets[r]) << "round " << round;
+        ASSERT_EQ(entry.BlockNumber, expected.blocks[r]) << "round " << round;
+        ASSERT_TRUE(std::equal(expected.records[r].begin(), expected.records[r].end(),
+                               materials.Records[r].Bytes.begin()));
+    }
+    ASSERT_EQ(host.textureList, expected.names) << "round " << round;
+}
 
 TEST_P(ScannerModel, AgreesWithPlainReadingOnRandomFiles)
 {
@@ -130,18 +147,58 @@ TEST_P(ScannerModel, AgreesWithPlainReadingOnRandomFiles)
         const Bytes bytes = RandomModel(random);
         testing::RecordingHost host;
         ASSERT_EQ(ScanModelBytes(bytes, *materials, *textures, host), ScanOutcome::Scanned);
+        ExpectSameAsPlainReading(bytes, *materials, host, round);
+    }
+}
 
-        const ReferenceResult expected = ReferenceScan(bytes);
-        ASSERT_EQ(std::size_t(materials->MaterialCount), expected.offsets.size())
-            << "round " << round;
-        for (std::size_t r = 0; r < expected.offsets.size(); ++r) {
-            const auto &entry = materials->Entries[r];
-            ASSERT_EQ(entry.FileOffset, expected.offsets[r]) << "round " << round;
-            ASSERT_EQ(entry.BlockNumber, expected.blocks[r]) << "round " << round;
-            ASSERT_TRUE(std::equal(expected.records[r].begin(), expected.records[r].end(),
-                                   materials->Records[r].Bytes.begin()));
+// The same comparison through files, read with every search and every way of reading a
+// file; one-page windows put many tags and records across the boundary of two windows.
+struct FileReadingCase {
+    const char *name;
+    FileReading reading;
+    std::size_t windowBytes;
+};
+
+class FileScannerModel
+    : public ::testing::TestWithParam<std::tuple<TagSearchKind, FileReadingCase>> {
+protected:
+    void SetUp() override
+    {
+        if (!UseTagSearch(std::get<0>(GetParam())))
+            GTEST_SKIP() << "this processor lacks that search";
+        const FileReadingCase &reading = std::get<1>(GetParam());
+        if (!UseFileReading(reading.reading, reading.windowBytes))
+            GTEST_SKIP() << "this system cannot map files";
+    }
+    void TearDown() override
+    {
+        UseTagSearch(TagSearchKind::Avx512) || UseTagSearch(TagSearchKind::Avx2) ||
+            UseTagSearch(TagSearchKind::Sse2);
+        UseFileReading(FileReading::Mapped) || UseFileReading(FileReading::Buffered);
+    }
+};
+
+TEST_P(FileScannerModel, AgreesWithPlainReadingOnRandomFiles)
+{
+    std::mt19937 random(20261212);
+    auto materials = std::make_unique<MaterialTable>();
+    auto textures = std::make_unique<TextureNameTable>();
+    testing::TempDir dir;
+    const auto path = dir.file("random.mdl");
+    for (int round = 0; round < 500; ++round) {
+        Bytes bytes;
+        // Several models in one file reach past a page now and then.
+        for (int part = std::uniform_int_distribution<int>(1, 4)(random); part > 0; --part) {
+            const Bytes more = RandomModel(random);
+            bytes.insert(bytes.end(), more.begin(), more.end());
         }
-        ASSERT_EQ(host.textureList, expected.names) << "round " << round;
+        // A new file each time: rewriting one in place makes the file system flush it.
+        std::filesystem::remove(path);
+        testing::WriteFileBytes(path, bytes);
+        testing::RecordingHost host;
+        ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+        ASSERT_EQ(materials->ScannedFileSize, std::int64_t(bytes.size()));
+        ExpectSameAsPlainReading(bytes, *materials, host, round);
     }
 }
 
@@ -154,14 +211,32 @@ std::string SearchName(const ::testing::TestParamInfo<TagSearchKind> &info)
         return "Sse2";
     case TagSearchKind::Avx2:
         return "Avx2";
+    case TagSearchKind::Avx512:
+        return "Avx512";
     }
     return "Unknown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Searches, ScannerModel,
                          ::testing::Values(TagSearchKind::Plain, TagSearchKind::Sse2,
-                                           TagSearchKind::Avx2),
+                                           TagSearchKind::Avx2, TagSearchKind::Avx512),
                          SearchName);
+
+std::string
+FileCaseName(const ::testing::TestParamInfo<std::tuple<TagSearchKind, FileReadingCase>> &info)
+{
+    return SearchName({std::get<0>(info.param), info.index}) + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, FileScannerModel,
+    ::testing::Combine(
+        ::testing::Values(TagSearchKind::Plain, TagSearchKind::Sse2, TagSearchKind::Avx2,
+                          TagSearchKind::Avx512),
+        ::testing::Values(FileReadingCase{"OnePageWindows", FileReading::Mapped, 4096},
+                          FileReadingCase{"Mapped", FileReading::Mapped, DefaultWindowBytes},
+                          FileReadingCase{"Buffered", FileReading::Buffered, DefaultWindowBytes})),
+    FileCaseName);
 
 } // namespace
 } // namespace hueforge

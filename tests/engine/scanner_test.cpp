@@ -2,6 +2,7 @@
 #include "recordinghost.h"
 #include "testfiles.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -306,24 +307,143 @@ TEST_F(ScannerTest, FileThatCannotBeOpenedOnlyClearsTheLists)
     EXPECT_TRUE(host.errors.empty());
 }
 
-TEST_F(ScannerTest, FileAndMemoryScansAgreeAcrossBufferBoundaries)
+TEST_F(ScannerTest, FileWithoutAKnownLengthIsReadToItsEnd)
 {
-    // Tags and records straddle the reader's 64 KiB buffer boundary.
-    ByteBuilder builder;
-    builder.Fill(65536 - 6, 'q');
-    builder.Chunk("MATE", 120).Record(NumberedRecord(3));
-    builder.Fill(65536 - 130, 'q').Chunk("TEXT", 64).Name("edge.dds");
-    testing::TempDir dir;
-    testing::WriteFileBytes(dir.file("edge.mdl"), builder.bytes());
+    // Files that report a length of 0 (those of /proc, for one) cannot be mapped.
+    const std::filesystem::path file = "/proc/self/status";
+    if (!std::filesystem::is_regular_file(file))
+        GTEST_SKIP() << "no such file on this system";
+    ASSERT_EQ(ScanModelFile(file, *materials, *textures, host), ScanOutcome::Scanned);
+    EXPECT_GT(materials->ScannedFileSize, 0);
+    EXPECT_EQ(materials->MaterialCount, 0);
+}
 
-    ASSERT_EQ(ScanModelFile(dir.file("edge.mdl"), *materials, *textures, host),
-              ScanOutcome::Scanned);
+// A host that changes the file the first time the scan hands it a texture name, as another
+// program might while the file is being read.
+class ChangingHost : public RecordingHost {
+public:
+    std::function<void()> change;
+
+    void AppendTextureName(std::string_view name) override
+    {
+        if (change)
+            std::exchange(change, nullptr)();
+        RecordingHost::AppendTextureName(name);
+    }
+};
+
+// Files read through windows of the size of the buffer of a file that is not mapped.
+class FileReadingTest : public ScannerTest, public ::testing::WithParamInterface<FileReading> {
+protected:
+    void SetUp() override
+    {
+        if (!UseFileReading(GetParam(), ReadBlockBytes))
+            GTEST_SKIP() << "this system cannot map files";
+    }
+    void TearDown() override
+    {
+        UseFileReading(FileReading::Mapped) || UseFileReading(FileReading::Buffered);
+    }
+
+    testing::TempDir dir;
+    std::filesystem::path path = dir.file("model.mdl");
+    ChangingHost changing;
+
+    ScanOutcome ScanChanging(const Bytes &bytes, std::function<void()> change)
+    {
+        testing::WriteFileBytes(path, bytes);
+        changing.change = std::move(change);
+        return ScanModelFile(path, *materials, *textures, changing);
+    }
+};
+
+TEST_P(FileReadingTest, FileAndMemoryScansAgreeAcrossBufferBoundaries)
+{
+    // Tags and records straddle the boundary of two reads or two windows.
+    ByteBuilder builder;
+    builder.Fill(ReadBlockBytes - 6, 'q');
+    builder.Chunk("MATE", 120).Record(NumberedRecord(3));
+    builder.Fill(ReadBlockBytes - 130, 'q').Chunk("TEXT", 64).Name("edge.dds");
+    testing::WriteFileBytes(path, builder.bytes());
+
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
     EXPECT_EQ(materials->MaterialCount, 1);
-    EXPECT_EQ(materials->Entries[0].FileOffset, 65536 - 6 + 8);
+    EXPECT_EQ(materials->Entries[0].FileOffset, std::int32_t(ReadBlockBytes - 6 + 8));
     EXPECT_EQ(materials->Records[0], NumberedRecord(3));
     EXPECT_EQ(host.textureList, std::vector<std::string>{"edge.dds"});
     EXPECT_EQ(materials->ScannedFileSize, std::int64_t(builder.size()));
 }
+
+TEST_P(FileReadingTest, FileCutShortWhileReadShowsNothingPastItsNewEnd)
+{
+    // The material lies a megabyte on, far past what any read or window holds at first.
+    const auto bytes = ByteBuilder()
+                           .Chunk("TEXT", 64)
+                           .Name("a.dds")
+                           .Fill(1 << 20, 'q')
+                           .Chunk("MATE", 120)
+                           .Record(Plain)
+                           .bytes();
+    ASSERT_EQ(ScanChanging(bytes, [&] { std::filesystem::resize_file(path, 72); }),
+              ScanOutcome::Scanned);
+    EXPECT_EQ(materials->MaterialCount, 0);
+    EXPECT_EQ(changing.textureList, std::vector<std::string>{"a.dds"});
+    EXPECT_TRUE(changing.errors.empty());
+    EXPECT_LT(materials->ScannedFileSize, std::int64_t(bytes.size()));
+    if (GetParam() == FileReading::Mapped) {
+        EXPECT_EQ(materials->ScannedFileSize, 72); // read again as it is now
+    }
+}
+
+TEST_P(FileReadingTest, RecordCutShortWhileReadIsNeverFilledIn)
+{
+    const auto a = NumberedRecord(1), b = NumberedRecord(2);
+    const auto bytes = ByteBuilder()
+                           .Chunk("TEXT", 64)
+                           .Name("a.dds")
+                           .Chunk("MATE", 240)
+                           .Record(a)
+                           .Record(b)
+                           .bytes();
+    const std::int64_t cut = 8 + 64 + 8 + 120 + 60; // inside the second record, same page
+    ASSERT_EQ(ScanChanging(bytes, [&] { std::filesystem::resize_file(path, std::uintmax_t(cut)); }),
+              ScanOutcome::Scanned);
+
+    // A read that had the whole file already keeps both records; none is ever padded.
+    ASSERT_GE(materials->MaterialCount, 1);
+    EXPECT_EQ(materials->Records[0], a);
+    if (materials->MaterialCount == 2) {
+        EXPECT_EQ(materials->Records[1], b);
+        EXPECT_EQ(materials->ScannedFileSize, std::int64_t(bytes.size()));
+    } else {
+        EXPECT_EQ(materials->ScannedFileSize, cut);
+    }
+    if (GetParam() == FileReading::Mapped) {
+        EXPECT_EQ(materials->MaterialCount, 1);
+    }
+}
+
+TEST_P(FileReadingTest, BytesAddedWhileReadAreScanned)
+{
+    const auto added = ByteBuilder().Chunk("MATE", 120).Record(NumberedRecord(5)).bytes();
+    ASSERT_EQ(ScanChanging(ByteBuilder().Chunk("TEXT", 64).Name("a.dds").bytes(),
+                           [&] {
+                               std::ofstream(path, std::ios::binary | std::ios::app)
+                                   .write(reinterpret_cast<const char *>(added.data()),
+                                          std::streamsize(added.size()));
+                           }),
+              ScanOutcome::Scanned);
+    ASSERT_EQ(materials->MaterialCount, 1);
+    EXPECT_EQ(materials->Entries[0].FileOffset, 72 + 8);
+    EXPECT_EQ(materials->Records[0], NumberedRecord(5));
+    EXPECT_EQ(materials->ScannedFileSize, std::int64_t(72 + added.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, FileReadingTest,
+                         ::testing::Values(FileReading::Mapped, FileReading::Buffered),
+                         [](const auto &info) {
+                             return info.param == FileReading::Mapped ? "Mapped" : "Buffered";
+                         });
 
 } // namespace
 } // namespace hueforge
