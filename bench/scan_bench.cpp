@@ -14,16 +14,6 @@ namespace {
 
 constexpr std::size_t ModelBytes = 64u << 20;
 
-class QuietHost : public hueforge::ScanHost {
-public:
-    void ClearMaterialList() override {}
-    void ClearTextureList() override {}
-    void AppendTextureName(std::string_view) override {}
-    void RefreshMaterialList() override {}
-    void SetSaveEnabled(bool) override {}
-    void ShowScanError(std::string_view) override {}
-};
-
 const std::filesystem::path &ModelPath()
 {
     static const std::filesystem::path path = [] {
@@ -52,7 +42,7 @@ void ScanFile(benchmark::State &state)
     }
     auto materials = std::make_unique<hueforge::MaterialTable>();
     auto textures = std::make_unique<hueforge::TextureNameTable>();
-    QuietHost host;
+    hueforge::SilentScanHost host;
     const auto size = std::filesystem::file_size(ModelPath());
     for (auto _ : state) {
         const auto outcome = hueforge::ScanModelFile(ModelPath(), *materials, *textures, host);
@@ -73,7 +63,7 @@ void ScanMemory(benchmark::State &state)
         hueforge::sample::GenerateModel(hueforge::sample::LargeModelLayout(ModelBytes));
     auto materials = std::make_unique<hueforge::MaterialTable>();
     auto textures = std::make_unique<hueforge::TextureNameTable>();
-    QuietHost host;
+    hueforge::SilentScanHost host;
     for (auto _ : state) {
         hueforge::ScanModelBytes(model.bytes, *materials, *textures, host);
         benchmark::DoNotOptimize(materials->MaterialCount);
