@@ -325,5 +325,35 @@ TEST_F(ScannerTest, FileAndMemoryScansAgreeAcrossBufferBoundaries)
     EXPECT_EQ(materials->ScannedFileSize, std::int64_t(builder.size()));
 }
 
+// Offsets are 32-bit: a material past them fails the scan instead of wrapping around to the
+// start of the file.
+TEST_F(ScannerTest, AMaterialPastFourGiBFailsTheScan)
+{
+    testing::TempDir dir;
+    const auto path = dir.file("huge.mdl");
+    const auto tail = ByteBuilder().Chunk("MATE", 120).Record(NumberedRecord(2)).bytes();
+    if (!testing::WriteModelOverFourGiB(path, NumberedRecord(1), tail))
+        GTEST_SKIP() << "this file system holds no file over 4 GiB";
+
+    EXPECT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Failed);
+    EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
+    ASSERT_EQ(materials->MaterialCount, 1);
+    EXPECT_EQ(materials->Entries[0].FileOffset, 8);
+    EXPECT_EQ(materials->Records[0], NumberedRecord(1));
+}
+
+TEST_F(ScannerTest, AFileOverFourGiBScansToItsEnd)
+{
+    testing::TempDir dir;
+    const auto path = dir.file("huge.mdl");
+    if (!testing::WriteModelOverFourGiB(path, NumberedRecord(1), ByteBuilder().Text("MAT").bytes()))
+        GTEST_SKIP() << "this file system holds no file over 4 GiB";
+
+    EXPECT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    EXPECT_EQ(materials->MaterialCount, 1);
+    EXPECT_EQ(materials->ScannedFileSize, std::int64_t(std::filesystem::file_size(path)));
+    EXPECT_GT(materials->ScannedFileSize, std::int64_t(1) << 32);
+}
+
 } // namespace
 } // namespace hueforge
