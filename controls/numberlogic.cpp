@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,21 @@ namespace hueforge {
 
 namespace {
 
-#if defined(_WIN32)
+#if defined(__MINGW32__)
+// msvcrt's _strtod_l reads neither "inf", "nan" nor hexadecimal numbers. MinGW's own strtod
+// reads them all but takes the decimal point of the current locale: a different point is
+// made to end the number, as it would in the "C" locale, and "." becomes that point.
+double StrtodC(const char *text)
+{
+    const char point = *std::localeconv()->decimal_point;
+    if (point == '.' || point == '\0')
+        return __mingw_strtod(text, nullptr);
+    std::string cText(text);
+    for (char &ch : cText)
+        ch = ch == point ? '\x01' : ch == '.' ? point : ch;
+    return __mingw_strtod(cText.c_str(), nullptr);
+}
+#elif defined(_WIN32)
 double StrtodC(const char *text)
 {
     static const _locale_t cLocale = _create_locale(LC_ALL, "C");

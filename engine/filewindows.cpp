@@ -173,11 +173,6 @@ bool RunMapped(const FileWindows &windows, void (*work)(void *), void *context)
     return true;
 }
 
-bool SeekFile(std::FILE *file, std::int64_t offset)
-{
-    return fseeko(file, off_t(offset), SEEK_SET) == 0;
-}
-
 #else
 
 FileWindows::FileWindows(std::FILE *, std::size_t windowBytes) : windowBytes_(windowBytes) {}
@@ -196,11 +191,6 @@ bool RunMapped(const FileWindows &, void (*work)(void *), void *context)
 {
     work(context);
     return true;
-}
-
-bool SeekFile(std::FILE *file, std::int64_t offset)
-{
-    return _fseeki64(file, offset, SEEK_SET) == 0;
 }
 
 #endif

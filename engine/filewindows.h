@@ -49,9 +49,6 @@ private:
 // false when that happened. Any other bus error ends the program as it would have.
 bool RunMapped(const FileWindows &windows, void (*work)(void *), void *context);
 
-// Positions the file for ordinary reading at offset; false when it cannot.
-bool SeekFile(std::FILE *file, std::int64_t offset);
-
 // Size of a window: 4 MiB unless tests or benchmarks choose another. A multiple of 2 MiB, so
 // that where the page cache holds the file in 2 MiB pages, a window maps them whole.
 inline constexpr std::size_t DefaultWindowBytes = 4u << 20;

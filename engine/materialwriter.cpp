@@ -102,11 +102,10 @@ SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials)
 SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const MaterialTable &materials,
                                   const SaveOptions &options)
 {
-    errno = 0;
     FileHandle file = OpenFile(path, "r+b");
     if (!file)
         return Failure(SaveStatus::NotOpened,
-                       WithSystemReason("Could not open the file for writing", errno));
+                       "Could not open the file for writing: " + OpenFailureReason());
 
     if (SaveResult check = VerifyUnchanged(file.get(), materials);
         check.Status != SaveStatus::Saved)

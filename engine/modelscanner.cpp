@@ -98,6 +98,10 @@ public:
 
     void Skip(std::uint64_t count)
     {
+        if (file_ && count > std::uint64_t(end_ - next_)) {
+            SkipInFile(count - std::uint64_t(end_ - next_));
+            return;
+        }
         while (count > 0) {
             if (next_ == end_ && !Refill())
                 return;
@@ -111,6 +115,25 @@ public:
     std::int64_t Position() const { return consumedBefore_ + (next_ - bufferStart_); }
 
 private:
+    // Moves the file position past bytes nobody looks at instead of reading them; it stops
+    // at the end of the file, as reading would. Reading goes on from there through the
+    // buffer, since the mapped windows only follow one another.
+    void SkipInFile(std::uint64_t count)
+    {
+        consumedBefore_ += end_ - bufferStart_;
+        bufferStart_ = next_ = end_ = nullptr;
+        windows_ = nullptr;
+        const std::int64_t length = FileLength(file_);
+        if (length < 0)
+            throw ScanFailure("cannot find the end of the file");
+        const std::int64_t target =
+            consumedBefore_ + std::int64_t(std::min<std::uint64_t>(count, std::uint64_t(length)));
+        const std::int64_t position = std::min(target, length);
+        if (!SeekFile(file_, position))
+            throw ScanFailure("cannot move through the file");
+        consumedBefore_ = position;
+    }
+
     bool Refill()
     {
         if (!file_)

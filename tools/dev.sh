@@ -5,6 +5,7 @@
 #   tools/dev.sh asan    the tests again under AddressSanitizer and UBSan
 #   tools/dev.sh fuzz [SECONDS]   build and run the scan and edit fuzzers (default 60 s each)
 #   tools/dev.sh bench   build and run the benchmarks
+#   tools/dev.sh windows cross-build the Qt-free programs for Windows, run their tests under Wine
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,6 +15,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
           xvfb xauth x11-utils fonts-dejavu-core desktop-file-utils shared-mime-info)
+
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev)
 
 install_packages() {
     local missing=()
@@ -87,8 +90,18 @@ bench)
     bench/compare.sh "$model"
     bench/compare.sh samples/sample.mdl
     ;;
+windows)
+    packages=("${windows_packages[@]}")
+    install_packages
+    configure_build build-windows --toolchain cmake/toolchain-mingw-w64.cmake -DHUEFORGE_BUILD_UI=OFF
+    # The tests run under Wine, whose Windows installation ctest keeps in build-windows/wine.
+    status=0
+    ctest --test-dir build-windows --output-on-failure -j "$jobs" || status=$?
+    WINEPREFIX="$here/build-windows/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    exit "$status"
+    ;;
 *)
-    echo "usage: tools/dev.sh run|test|asan|fuzz [SECONDS]|bench" >&2
+    echo "usage: tools/dev.sh run|test|asan|fuzz [SECONDS]|bench|windows" >&2
     exit 64
     ;;
 esac

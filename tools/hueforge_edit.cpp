@@ -1,4 +1,5 @@
 // hueforge-edit: changes material fields of model files from the command line.
+#include "commandline.h"
 #include "editarguments.h"
 #include "hueforgeversion.h"
 #include "materialjson.h"
@@ -53,7 +54,7 @@ int Finish(const std::string &file, const ModelChanges &changes, const EditArgum
     }
     SaveOptions options;
     options.Backup = arguments.Backup;
-    if (auto error = WriteChanges(file, changes, options))
+    if (auto error = WriteChanges(PathFromUtf8(file), changes, options))
         return Report(file, *error);
     std::cout << file << ": " << changes.Materials.size() << " materials changed\n";
     return 0;
@@ -66,7 +67,7 @@ int EditFields(const EditArguments &arguments)
     int code = 0;
     for (const std::string &file : arguments.Files) {
         EditableModel model;
-        auto error = ScanForEditing(file, model);
+        auto error = ScanForEditing(PathFromUtf8(file), model);
         if (!error)
             error = ApplyToSelection(model, arguments.Selectors, arguments.Edits);
         if (error) {
@@ -84,7 +85,7 @@ int EditFields(const EditArguments &arguments)
 
 int ApplyDocument(const EditArguments &arguments)
 {
-    std::ifstream in(arguments.ApplyDocument, std::ios::binary);
+    std::ifstream in(PathFromUtf8(arguments.ApplyDocument), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in)
@@ -95,7 +96,7 @@ int ApplyDocument(const EditArguments &arguments)
 
     const std::string &file = arguments.Files.front();
     EditableModel model;
-    auto error = ScanForEditing(file, model);
+    auto error = ScanForEditing(PathFromUtf8(file), model);
     if (!error)
         error = ApplyEditsDocument(*document.Value, model);
     if (error)
@@ -107,7 +108,8 @@ int ApplyDocument(const EditArguments &arguments)
 
 int main(int argc, char **argv)
 {
-    const auto arguments = ParseEditArguments(std::vector<std::string>(argv + 1, argv + argc));
+    PrepareStandardStreams();
+    const auto arguments = ParseEditArguments(CommandLineArguments(argc, argv));
     if (!arguments) {
         std::cerr << "hueforge-edit: " << arguments.Error << '\n'
                   << Usage.substr(0, Usage.find("  SEL"));

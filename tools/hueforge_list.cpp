@@ -1,4 +1,5 @@
 // hueforge-list: prints what the editor's material list would show for a model file.
+#include "commandline.h"
 #include "hueforgeversion.h"
 #include "materialjson.h"
 #include "materiallines.h"
@@ -46,10 +47,10 @@ bool ParseChoice(std::string_view text, int low, int high, int &value)
     return error == std::errc() && ptr == end && value >= low && value <= high;
 }
 
-bool ParseArguments(int argc, char **argv, Options &options)
+bool ParseArguments(const std::vector<std::string> &arguments, Options &options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view arg = arguments[i];
         if (arg == "--textures") {
             options.textures = true;
         } else if (arg == "--json") {
@@ -59,10 +60,10 @@ bool ParseArguments(int argc, char **argv, Options &options)
         } else if (arg == "--version") {
             options.version = true;
         } else if (arg == "--show" || arg == "--filter") {
-            if (++i == argc)
+            if (++i == arguments.size())
                 return false;
-            const bool ok = arg == "--show" ? ParseChoice(argv[i], 0, 2, options.show)
-                                            : ParseChoice(argv[i], 1, 3, options.filter);
+            const bool ok = arg == "--show" ? ParseChoice(arguments[i], 0, 2, options.show)
+                                            : ParseChoice(arguments[i], 1, 3, options.filter);
             if (!ok)
                 return false;
         } else if (arg.starts_with("--") || !options.file.empty()) {
@@ -81,7 +82,7 @@ std::int64_t FileSize(const hueforge::MaterialTable &materials, const std::strin
     if (materials.ScannedFileSize >= 0)
         return materials.ScannedFileSize;
     std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
+    const auto size = std::filesystem::file_size(hueforge::PathFromUtf8(file), error);
     return error ? -1 : std::int64_t(size);
 }
 
@@ -121,8 +122,9 @@ private:
 
 int main(int argc, char **argv)
 {
+    hueforge::PrepareStandardStreams();
     Options options;
-    if (!ParseArguments(argc, argv, options)) {
+    if (!ParseArguments(hueforge::CommandLineArguments(argc, argv), options)) {
         std::cerr << Usage;
         return ExitUsage;
     }
@@ -138,7 +140,8 @@ int main(int argc, char **argv)
     auto materials = std::make_unique<hueforge::MaterialTable>();
     auto textures = std::make_unique<hueforge::TextureNameTable>();
     ListHost host(options, *materials);
-    const auto outcome = hueforge::ScanModelFile(options.file, *materials, *textures, host);
+    const auto outcome =
+        hueforge::ScanModelFile(hueforge::PathFromUtf8(options.file), *materials, *textures, host);
     if (outcome == hueforge::ScanOutcome::NotOpened) {
         std::cerr << "hueforge-list: cannot open '" << options.file << "'\n";
         return ExitNotOpened;

@@ -131,6 +131,9 @@ class LibraryFolders : public ::testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP() << "versions in symbolic link names are how Linux libraries carry them";
+#endif
         root = fs::temp_directory_path() /
                ("hueforge-aboutlogic-" +
                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
@@ -139,8 +142,15 @@ protected:
         fs::create_directories(root / "first");
         fs::create_directories(root / "second");
     }
-    void TearDown() override { fs::remove_all(root); }
-    void touch(const fs::path &file) { std::ofstream(file) << "x"; }
+    void TearDown() override
+    {
+        if (!root.empty())
+            fs::remove_all(root);
+    }
+    void touch(const fs::path &file)
+    {
+        std::ofstream(file) << "x";
+    }
     std::optional<std::string> find(std::string_view name)
     {
         const auto version = FindLibraryVersion(name, {root / "first", root / "second"});

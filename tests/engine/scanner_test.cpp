@@ -445,5 +445,69 @@ INSTANTIATE_TEST_SUITE_P(Readings, FileReadingTest,
                              return info.param == FileReading::Mapped ? "Mapped" : "Buffered";
                          });
 
+// A file scan moves past the texture data the table cannot hold instead of reading it; it
+// must end where the memory scan, which steps through those bytes, ends.
+TEST_F(ScannerTest, UnreadTextureDataIsSkippedInFilesAsInMemory)
+{
+    const std::uint32_t kept = MaxTextureNames * 64;
+    const std::uint32_t size = kept + 200000;
+    ByteBuilder within;
+    within.Chunk("TEXT", size).Fill(kept + 100).Chunk("MATE", 120).Record(Plain); // not a tag
+    within.Fill(size - (kept + 100 + 128)).Chunk("MATE", 120).Record(NumberedRecord(5));
+    ByteBuilder pastTheEnd;
+    pastTheEnd.Chunk("TEXT", size).Fill(kept + 5000);
+
+    testing::TempDir dir;
+    for (const Bytes &bytes : {within.bytes(), pastTheEnd.bytes()}) {
+        testing::WriteFileBytes(dir.file("skip.mdl"), bytes);
+        ASSERT_EQ(ScanModelFile(dir.file("skip.mdl"), *materials, *textures, host),
+                  ScanOutcome::Scanned);
+        const int fileCount = materials->MaterialCount;
+        const std::int32_t fileOffset = materials->Entries[0].FileOffset;
+        EXPECT_EQ(materials->ScannedFileSize, std::int64_t(bytes.size()));
+
+        ASSERT_EQ(Scan(bytes), ScanOutcome::Scanned);
+        EXPECT_EQ(fileCount, materials->MaterialCount);
+        if (fileCount > 0) {
+            EXPECT_EQ(fileOffset, materials->Entries[0].FileOffset);
+        }
+    }
+    EXPECT_EQ(materials->MaterialCount, 0); // the texture chunk runs past the end
+    ASSERT_EQ(Scan(within.bytes()), ScanOutcome::Scanned);
+    ASSERT_EQ(materials->MaterialCount, 1);
+    EXPECT_EQ(materials->Entries[0].FileOffset, std::int32_t(8 + size + 8));
+    EXPECT_EQ(materials->Records[0], NumberedRecord(5));
+}
+
+// Offsets are 32-bit: a material past them fails the scan instead of wrapping around to the
+// start of the file.
+TEST_F(ScannerTest, AMaterialPastFourGiBFailsTheScan)
+{
+    testing::TempDir dir;
+    const auto path = dir.file("huge.mdl");
+    const auto tail = ByteBuilder().Chunk("MATE", 120).Record(NumberedRecord(2)).bytes();
+    if (!testing::WriteModelOverFourGiB(path, NumberedRecord(1), tail))
+        GTEST_SKIP() << "this file system holds no file over 4 GiB";
+
+    EXPECT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Failed);
+    EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
+    ASSERT_EQ(materials->MaterialCount, 1);
+    EXPECT_EQ(materials->Entries[0].FileOffset, 8);
+    EXPECT_EQ(materials->Records[0], NumberedRecord(1));
+}
+
+TEST_F(ScannerTest, AFileOverFourGiBScansToItsEnd)
+{
+    testing::TempDir dir;
+    const auto path = dir.file("huge.mdl");
+    if (!testing::WriteModelOverFourGiB(path, NumberedRecord(1), ByteBuilder().Text("MAT").bytes()))
+        GTEST_SKIP() << "this file system holds no file over 4 GiB";
+
+    EXPECT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    EXPECT_EQ(materials->MaterialCount, 1);
+    EXPECT_EQ(materials->ScannedFileSize, std::int64_t(std::filesystem::file_size(path)));
+    EXPECT_GT(materials->ScannedFileSize, std::int64_t(1) << 32);
+}
+
 } // namespace
 } // namespace hueforge

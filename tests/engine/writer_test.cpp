@@ -1,10 +1,12 @@
 #include "materialwriter.h"
 #include "modelbackup.h"
+#include "modelfile.h"
 #include "modelgen.h"
 #include "modelscanner.h"
 #include "recordinghost.h"
 #include "testfiles.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -223,6 +225,121 @@ TEST_F(WriterTest, ABackupThatCannotBeMadeBlocksTheSave)
     EXPECT_NE(result.Reason.find("Nothing was written"), std::string::npos);
     EXPECT_TRUE(testing::ReadFileBytes(longPath) == original);
 }
+
+TEST(WriterPaths, ScansAndSavesUnderANonAsciiPath)
+{
+    testing::TempDir dir;
+    const auto folder = dir.path() / testing::PathFromUtf8("Modèles");
+    std::filesystem::create_directories(folder);
+    const auto path = folder / testing::PathFromUtf8("Ä320.mdl");
+    testing::WriteFileBytes(path, sample::GenerateModel(sample::SampleModelLayout()).bytes);
+
+    auto materials = std::make_unique<MaterialTable>();
+    auto textures = std::make_unique<TextureNameTable>();
+    testing::RecordingHost host;
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(materials->MaterialCount, 12);
+    materials->Records[5].SetSpecularPower(7.5f);
+    materials->Entries[5].Modified = 1;
+    const SaveResult result = WriteModifiedMaterials(path, *materials);
+    ASSERT_EQ(result.Status, SaveStatus::Saved) << result.Reason;
+
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    EXPECT_EQ(materials->Records[5].SpecularPower(), 7.5f);
+}
+
+// The length check and the write both work past 32-bit offsets.
+TEST(WriterPaths, SavesIntoAFileOverFourGiB)
+{
+    testing::TempDir dir;
+    const auto path = dir.file("huge.mdl");
+    MaterialRecord first;
+    first.SetSpecularPower(4.0f);
+    const Bytes tail{'M', 'A', 'T'};
+    if (!testing::WriteModelOverFourGiB(path, first, tail))
+        GTEST_SKIP() << "this file system holds no file over 4 GiB";
+    const auto length = std::int64_t(std::filesystem::file_size(path));
+
+    auto materials = std::make_unique<MaterialTable>();
+    auto textures = std::make_unique<TextureNameTable>();
+    testing::RecordingHost host;
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(materials->MaterialCount, 1);
+    materials->Records[0].SetSpecularPower(9.0f);
+    materials->Entries[0].Modified = 1;
+    const SaveResult result = WriteModifiedMaterials(path, *materials);
+    ASSERT_EQ(result.Status, SaveStatus::Saved) << result.Reason;
+
+    EXPECT_EQ(std::int64_t(std::filesystem::file_size(path)), length);
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    EXPECT_EQ(materials->Records[0].SpecularPower(), 9.0f);
+}
+
+TEST_F(WriterTest, ReadOnlyFileIsRefusedWithItsReason)
+{
+    Edit(2, 0.3f);
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+#ifdef _WIN32
+    const bool writable = false; // the read-only mark holds for every user
+#else
+    const bool writable = bool(std::fstream(path, std::ios::in | std::ios::out));
+#endif
+    const SaveResult result = writable ? SaveResult{} : WriteModifiedMaterials(path, *materials);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    if (writable)
+        GTEST_SKIP() << "this user may write read-only files";
+
+    EXPECT_EQ(result.Status, SaveStatus::NotOpened);
+#ifdef _WIN32
+    EXPECT_EQ(result.Reason, "Could not open the file for writing: The file is read-only");
+#else
+    EXPECT_EQ(result.Reason, "Could not open the file for writing: Permission denied");
+#endif
+    EXPECT_TRUE(testing::ReadFileBytes(path) == original);
+}
+
+#ifdef _WIN32
+// Windows lets a program open a file without sharing it; a save must then wait its turn.
+TEST_F(WriterTest, FileHeldOpenWithoutSharingIsRefusedWithItsReason)
+{
+    Edit(2, 0.3f);
+    for (const DWORD share : {DWORD(0), DWORD(FILE_SHARE_READ)}) {
+        HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const SaveResult result = WriteModifiedMaterials(path, *materials);
+        CloseHandle(held);
+
+        EXPECT_EQ(result.Status, SaveStatus::NotOpened) << share;
+        EXPECT_EQ(result.Reason, "Could not open the file for writing: Another program has the "
+                                 "file open and does not allow writing")
+            << share;
+        EXPECT_TRUE(testing::ReadFileBytes(path) == original) << share;
+    }
+    // Once the other program lets go, the save goes through.
+    EXPECT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::Saved);
+}
+
+// While a save has the file open, other programs may read it but not write it.
+TEST_F(WriterTest, OpenForUpdateSharesTheFileForReadingOnly)
+{
+    const FileHandle file = OpenFile(path, "r+b");
+    ASSERT_TRUE(file);
+    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+    CloseHandle(reader);
+    HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    if (writer != INVALID_HANDLE_VALUE)
+        CloseHandle(writer);
+}
+#endif
 
 } // namespace
 } // namespace hueforge

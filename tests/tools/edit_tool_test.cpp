@@ -4,6 +4,7 @@
 #include "runtool.h"
 #include "testfiles.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -162,6 +163,31 @@ TEST_F(EditToolTest, ExitStatusTellsWhatHappened)
     const auto help = RunEdit("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("exit status"), std::string::npos);
+}
+
+TEST_F(EditToolTest, ReadOnlyFileIsLeftAloneAndTheMessageSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const auto path = dir.file("a.mdl");
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+#ifdef _WIN32
+    const std::string reason = "The file is read-only";
+#else
+    const std::string reason = "Permission denied";
+    if (std::fstream(path, std::ios::in | std::ios::out)) {
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+        GTEST_SKIP() << "this user may write read-only files";
+    }
+#endif
+    const auto run = RunEdit("--select all SpecularPower=3 " + File("a.mdl"));
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "hueforge-edit: " + testing::Utf8(path) +
+                           ": Could not open the file for writing: " + reason + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Read("a.mdl") == model.bytes);
 }
 
 TEST(ListerJson, AFailedScanStillShowsWhatWasRead)

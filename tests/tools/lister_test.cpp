@@ -1,9 +1,12 @@
 // Runs the hueforge-list executable as a script would.
+#include "materialrecord.h"
 #include "modelgen.h"
 #include "runtool.h"
 #include "testfiles.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace hueforge {
 namespace {
@@ -61,6 +64,73 @@ TEST(Lister, ExitStatusTellsWhatHappened)
         EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments;
         EXPECT_EQ(result.out, c.out) << c.arguments;
     }
+}
+
+// One choice on every system: the tools write "\n" line ends and UTF-8, byte for byte the
+// same on Windows as on Linux, in output and in messages.
+TEST(Lister, LinesEndInALineFeedAlone)
+{
+    testing::TempDir dir;
+    const std::string runs[] = {
+        Quoted(HUEFORGE_SAMPLE_PATH),
+        "--textures " + Quoted(HUEFORGE_SAMPLE_PATH),
+        "--json " + Quoted(HUEFORGE_SAMPLE_PATH),
+        "--help",
+        "--show 9 " + Quoted(HUEFORGE_SAMPLE_PATH),
+        Quoted(dir.file("missing.mdl")),
+    };
+    for (const auto &arguments : runs) {
+        const auto run = RunLister(arguments);
+        const std::string &text = run.out.empty() ? run.err : run.out;
+        ASSERT_FALSE(text.empty()) << arguments;
+        EXPECT_EQ(text.back(), '\n') << arguments;
+        EXPECT_EQ(run.out.find('\r'), std::string::npos) << arguments;
+        EXPECT_EQ(run.err.find('\r'), std::string::npos) << arguments;
+    }
+    EXPECT_EQ(RunLister(Quoted(dir.file("missing.mdl"))).err,
+              "hueforge-list: cannot open '" + testing::Utf8(dir.file("missing.mdl")) + "'\n");
+}
+
+// File names reach the tools whole, whatever their letters, and come back out as UTF-8. The
+// omega is in no Western code page: only arguments read as UTF-16 carry it on Windows.
+TEST(ToolsWithNonAsciiNames, GenerateListAndEditAModel)
+{
+    testing::TempDir dir;
+    const auto folder = dir.path() / testing::PathFromUtf8("Modèles");
+    std::filesystem::create_directories(folder);
+    const auto model = folder / testing::PathFromUtf8("Ä320 Ω.mdl");
+    const std::string name = testing::Utf8(model);
+    const auto sampleBytes = sample::GenerateModel(sample::SampleModelLayout());
+
+    const auto generated = testing::RunTool(HUEFORGE_MDLGEN_PATH, Quoted(model));
+    ASSERT_EQ(generated.exitCode, 0) << generated.err;
+    ASSERT_TRUE(testing::ReadFileBytes(model) == sampleBytes.bytes);
+
+    const auto listed = RunLister(Quoted(model));
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out.substr(0, listed.out.find('\n') + 1), "12 Materials found\n");
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 13);
+
+    const auto exported = RunLister("--json " + Quoted(model));
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(nlohmann::json::parse(exported.out)["file"], name);
+
+    const auto edited =
+        testing::RunTool(HUEFORGE_EDIT_PATH, "--select 1:1 SpecularPower=2 " + Quoted(model));
+    EXPECT_EQ(edited.exitCode, 0) << edited.err;
+    EXPECT_EQ(edited.out, name + ": 1 materials changed\n");
+    MaterialRecord record;
+    const auto offset = std::size_t(sampleBytes.materialOffsets[0]);
+    std::copy_n(sampleBytes.bytes.begin() + std::ptrdiff_t(offset), 120, record.Bytes.begin());
+    record.SetSpecularPower(2.0f);
+    auto expected = sampleBytes.bytes;
+    std::copy(record.Bytes.begin(), record.Bytes.end(), expected.begin() + std::ptrdiff_t(offset));
+    EXPECT_TRUE(testing::ReadFileBytes(model) == expected);
+
+    const auto missing = folder / testing::PathFromUtf8("Ö.mdl");
+    const auto notFound = RunLister(Quoted(missing));
+    EXPECT_EQ(notFound.exitCode, 1);
+    EXPECT_EQ(notFound.err, "hueforge-list: cannot open '" + testing::Utf8(missing) + "'\n");
 }
 
 TEST(SampleModel, MatchesItsGenerator)
