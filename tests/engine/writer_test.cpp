@@ -267,7 +267,9 @@ TEST(WriterPaths, SavesIntoAFileOverFourGiB)
     ASSERT_EQ(materials->MaterialCount, 1);
     materials->Records[0].SetSpecularPower(9.0f);
     materials->Entries[0].Modified = 1;
-    const SaveResult result = WriteModifiedMaterials(path, *materials);
+    SaveOptions noBackup; // a copy would write out every byte of the sparse file
+    noBackup.Backup = false;
+    const SaveResult result = WriteModifiedMaterials(path, *materials, noBackup);
     ASSERT_EQ(result.Status, SaveStatus::Saved) << result.Reason;
 
     EXPECT_EQ(std::int64_t(std::filesystem::file_size(path)), length);
