@@ -20,28 +20,6 @@ SaveResult Failure(SaveStatus status, std::string reason)
     return {status, std::move(reason)};
 }
 
-bool Seek(std::FILE *file, std::int64_t offset)
-{
-#ifdef _WIN32
-    return _fseeki64(file, offset, SEEK_SET) == 0;
-#else
-    return fseeko(file, off_t(offset), SEEK_SET) == 0;
-#endif
-}
-
-std::int64_t FileLength(std::FILE *file)
-{
-#ifdef _WIN32
-    if (_fseeki64(file, 0, SEEK_END) != 0)
-        return -1;
-    return _ftelli64(file);
-#else
-    if (fseeko(file, 0, SEEK_END) != 0)
-        return -1;
-    return ftello(file);
-#endif
-}
-
 std::string RowText(int row, std::int32_t offset)
 {
     char text[64];
@@ -81,7 +59,7 @@ SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials)
                            "The record of " + RowText(row, entry.FileOffset) +
                                " lies past the end of the file. Nothing was written.");
         MaterialRecord onDisk;
-        if (!Seek(file, entry.FileOffset) ||
+        if (!SeekFile(file, entry.FileOffset) ||
             std::fread(onDisk.Bytes.data(), 1, MaterialRecordSize, file) != MaterialRecordSize)
             return Failure(
                 SaveStatus::WriteFailed,
@@ -126,7 +104,7 @@ SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const Mater
         const bool injected = ++writes == options.Faults.FailingWrite;
         if (injected)
             errno = ENOSPC;
-        if (injected || !Seek(file.get(), entry.FileOffset) ||
+        if (injected || !SeekFile(file.get(), entry.FileOffset) ||
             std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
             return Failure(
                 SaveStatus::WriteFailed,
