@@ -153,6 +153,14 @@ private:
                 throw ScanFailure("seek error");
         }
         const std::span<std::uint8_t> buffer = buffer_->Get();
+        // The C library may keep returning nothing once it met the end of the file; forget
+        // that, so bytes added since are read on every system alike. On Windows only a seek
+        // makes it forget.
+#ifdef _WIN32
+        _fseeki64(file_, 0, SEEK_CUR);
+#else
+        std::clearerr(file_);
+#endif
         const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file_);
         if (got == 0 && std::ferror(file_))
             throw ScanFailure("read error");
