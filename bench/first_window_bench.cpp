@@ -1,9 +1,8 @@
 // Start of the editor to its main window shown: from starting the program to the X server
 // mapping the window, then the window is closed as a user would close it. Needs an X
 // display (tools/dev.sh bench runs it under xvfb-run).
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x11window.h"
+
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <chrono>
@@ -22,16 +21,6 @@ namespace {
 
 constexpr const char *Caption = "Hueforge FSX Format";
 
-bool HasCaption(Display *display, Window window)
-{
-    char *name = nullptr;
-    if (!XFetchName(display, window, &name) || !name)
-        return false;
-    const bool same = std::string(name) == Caption;
-    XFree(name);
-    return same;
-}
-
 // The next main window mapped on the display, or 0 after a timeout.
 Window WaitForMainWindow(Display *display, std::chrono::seconds timeout)
 {
@@ -40,26 +29,14 @@ Window WaitForMainWindow(Display *display, std::chrono::seconds timeout)
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && HasCaption(display, event.xmap.window))
+            if (event.type == MapNotify &&
+                hueforge::testing::WindowHasCaption(display, event.xmap.window, Caption))
                 return event.xmap.window;
         }
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
         poll(&connection, 1, 100);
     }
     return 0;
-}
-
-void Close(Display *display, Window window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
 }
 
 void StartToFirstWindow(benchmark::State &state)
@@ -93,7 +70,7 @@ void StartToFirstWindow(benchmark::State &state)
         const auto shown = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
         if (window)
-            Close(display, window);
+            hueforge::testing::RequestWindowClose(display, window);
         else
             kill(editor, SIGTERM);
         int status = 0;

@@ -1,9 +1,8 @@
 // Finds the top-level window with the given caption on the X display, checks its size
 // and asks it to close as a window manager's close button does (WM_DELETE_WINDOW).
 // Usage: close_window CAPTION WIDTH HEIGHT ("-" for WIDTH and HEIGHT skips the size check)
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x11window.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,16 +11,6 @@
 #include <thread>
 
 namespace {
-
-bool HasCaption(Display *display, Window window, const std::string &caption)
-{
-    XTextProperty property;
-    if (!XGetWMName(display, window, &property) || !property.value)
-        return false;
-    const bool same = caption == reinterpret_cast<const char *>(property.value);
-    XFree(property.value);
-    return same;
-}
 
 Window FindWindow(Display *display, Window parent, const std::string &caption)
 {
@@ -32,7 +21,7 @@ Window FindWindow(Display *display, Window parent, const std::string &caption)
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
-        if (HasCaption(display, children[i], caption) &&
+        if (hueforge::testing::WindowHasCaption(display, children[i], caption) &&
             XGetWindowAttributes(display, children[i], &attributes) &&
             attributes.map_state == IsViewable)
             found = children[i];
@@ -79,16 +68,7 @@ int main(int argc, char **argv)
         attributes.width == std::atoi(argv[2]) && attributes.height == std::atoi(argv[3]);
     const int status = anySize || sizeMatches ? 0 : 3;
 
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    hueforge::testing::RequestWindowClose(display, window);
     XCloseDisplay(display);
     return status;
 }
