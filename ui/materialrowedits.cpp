@@ -1,5 +1,7 @@
 #include "materialrowedits.h"
 
+#include "materialedit.h"
+
 #include <algorithm>
 
 namespace hueforge {
@@ -63,11 +65,11 @@ std::string MaterialRowToolTip(std::string_view line, const MaterialRecord &reco
         tip += '\n';
         tip += TextureSlotName(slot);
         tip += ": ";
-        const std::int32_t index = TextureIndex(record, slot);
-        if (index >= 0 && index < std::min(textures.TextureCount, MaxTextureNames))
-            tip += textures.Name(index);
+        if (const auto name = SlotTextureName(record, slot, textures))
+            tip += *name;
         else
-            tip += "texture " + std::to_string(index) + ", not in the texture list";
+            tip += "texture " + std::to_string(TextureIndex(record, slot)) +
+                   ", not in the texture list";
     }
     if (!anyTexture)
         tip += "\nNo textures";
