@@ -1,5 +1,7 @@
 // Finds the top-level window with the given caption on the X display, checks its size
-// and asks it to close as a window manager's close button does (WM_DELETE_WINDOW).
+// and asks it to close as a window manager's close button does (WM_DELETE_WINDOW), then
+// waits until it is gone. Exit status: 0 closed, 1 not found, 2 no display, 3 another size,
+// 4 still there after ten seconds.
 // Usage: close_window CAPTION WIDTH HEIGHT ("-" for WIDTH and HEIGHT skips the size check)
 #include "x11window.h"
 
@@ -47,6 +49,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "close_window: no X display\n");
         return 2;
     }
+    // Windows come and go while the tree is walked; one that is gone is no error.
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
 
     // The program needs a moment to start; give up after thirty seconds.
     Window window = 0;
@@ -68,7 +72,18 @@ int main(int argc, char **argv)
         attributes.width == std::atoi(argv[2]) && attributes.height == std::atoi(argv[3]);
     const int status = anySize || sizeMatches ? 0 : 3;
 
+    // Done only once the window is gone: a window asked to close while a dialog it opened is
+    // still closing would ignore the request.
     hueforge::testing::RequestWindowClose(display, window);
+    bool closed = false;
+    for (int attempt = 0; attempt < 100 && !closed; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        closed = FindWindow(display, DefaultRootWindow(display), caption) != window;
+    }
     XCloseDisplay(display);
+    if (!closed) {
+        std::fprintf(stderr, "close_window: \"%s\" did not close\n", caption.c_str());
+        return 4;
+    }
     return status;
 }
