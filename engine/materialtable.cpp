@@ -1,5 +1,6 @@
 #include "materialtable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace hueforge {
@@ -21,6 +22,13 @@ std::string_view TextureNameTable::Name(int index) const
     const auto length =
         nul ? std::size_t(static_cast<const char *>(nul) - slot.data()) : slot.size();
     return {slot.data(), length};
+}
+
+bool AnyMaterialModified(const MaterialTable &materials)
+{
+    const int count = std::clamp(materials.MaterialCount, 0, MaxMaterials);
+    return std::any_of(materials.Entries.begin(), materials.Entries.begin() + count,
+                       [](const MaterialEntry &entry) { return entry.Modified != 0; });
 }
 
 } // namespace hueforge

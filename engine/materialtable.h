@@ -43,6 +43,9 @@ struct MaterialTable {
     std::int64_t ScannedFileSize = -1;
 };
 
+// True while any row of the table waits to be saved.
+bool AnyMaterialModified(const MaterialTable &materials);
+
 // The names of the last texture chunk read, 64 NUL-padded bytes each.
 struct TextureNameTable {
     int TextureCount = 0;

@@ -27,17 +27,10 @@ std::string RowText(int row, std::int32_t offset)
     return text;
 }
 
-bool AnyModified(const MaterialTable &materials)
-{
-    const auto *rowsEnd = materials.Entries.begin() + materials.MaterialCount;
-    return std::any_of(materials.Entries.begin(), rowsEnd,
-                       [](const MaterialEntry &entry) { return entry.Modified != 0; });
-}
-
 // Checks that the open file is still the one the table was scanned from.
 SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials)
 {
-    if (!AnyModified(materials))
+    if (!AnyMaterialModified(materials))
         return {}; // nothing will be written
 
     const std::int64_t length = FileLength(file);
@@ -89,7 +82,7 @@ SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const Mater
         check.Status != SaveStatus::Saved)
         return check;
 
-    if (options.Backup && AnyModified(materials)) {
+    if (options.Backup && AnyMaterialModified(materials)) {
         if (auto reason = EnsureBackup(path))
             return Failure(SaveStatus::WriteFailed, *reason + ". Nothing was written.");
     }

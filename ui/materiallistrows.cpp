@@ -3,6 +3,16 @@
 #include "materialrowedits.h"
 
 #include <QListWidget>
+#include <algorithm>
+
+int SelectedMaterialRow(const QListWidget &list, const hueforge::MaterialTable &materials)
+{
+    const int rows = std::min(list.count(), materials.MaterialCount);
+    for (int row = 0; row < rows; ++row)
+        if (list.item(row)->isSelected())
+            return row;
+    return -1;
+}
 
 void ShowMaterialRowDetails(QListWidget &list, const hueforge::MaterialTable &materials,
                             const hueforge::TextureNameTable &textures)

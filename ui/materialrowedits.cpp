@@ -45,13 +45,6 @@ bool PasteMaterialValues(const MaterialRecord &copied, MaterialTable &materials,
     return true;
 }
 
-bool AnyMaterialModified(const MaterialTable &materials)
-{
-    const int count = std::clamp(materials.MaterialCount, 0, MaxMaterials);
-    return std::any_of(materials.Entries.begin(), materials.Entries.begin() + count,
-                       [](const MaterialEntry &entry) { return entry.Modified != 0; });
-}
-
 std::string MaterialRowToolTip(std::string_view line, const MaterialRecord &record,
                                const TextureNameTable &textures)
 {

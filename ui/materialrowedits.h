@@ -14,9 +14,6 @@ bool RevertMaterial(MaterialTable &materials, int row);
 // modified, as a send back of those values would. False when the row is out of the table.
 bool PasteMaterialValues(const MaterialRecord &copied, MaterialTable &materials, int row);
 
-// True while any row of the table waits to be saved.
-bool AnyMaterialModified(const MaterialTable &materials);
-
 // The tooltip of a row of the material list: its whole line, then one line "Slot: name" for
 // each slot that uses a texture by the texture-line rule, in slot order ("No textures" when
 // none does). An index outside the names is shown as a number.

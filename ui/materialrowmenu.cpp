@@ -1,5 +1,6 @@
 #include "materialrowmenu.h"
 
+#include "materiallistrows.h"
 #include "materialrowedits.h"
 
 #include <QContextMenuEvent>
@@ -21,15 +22,6 @@ MaterialRowMenu::MaterialRowMenu(QListWidget *list, hueforge::MaterialTable &mat
     list_->viewport()->installEventFilter(this);
 }
 
-int MaterialRowMenu::SelectedRow() const
-{
-    const int rows = std::min(list_->count(), materials_.MaterialCount);
-    for (int row = 0; row < rows; ++row)
-        if (list_->item(row)->isSelected())
-            return row;
-    return -1;
-}
-
 bool MaterialRowMenu::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::ContextMenu)
@@ -40,7 +32,7 @@ bool MaterialRowMenu::eventFilter(QObject *watched, QEvent *event)
     if (request->reason() == QContextMenuEvent::Mouse && watched == list_->viewport()) {
         row = list_->indexAt(request->pos()).row();
     } else if (request->reason() != QContextMenuEvent::Mouse) {
-        row = SelectedRow();
+        row = SelectedMaterialRow(*list_, materials_);
         if (row >= 0)
             at = list_->viewport()->mapToGlobal(list_->visualItemRect(list_->item(row)).center());
     }

@@ -27,7 +27,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    int SelectedRow() const;
     void ShowFor(int row, const QPoint &globalPos);
 
     QListWidget *list_;

@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "application.h"
+#include "filesystempath.h"
 #include "materiallines.h"
 #include "materiallistrows.h"
 #include "materialrowedits.h"
@@ -19,7 +20,6 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -46,15 +46,6 @@ constexpr int DefaultLeft = 60;
 const QString DefaultLoadFolder = QStringLiteral("c:\\");
 constexpr int DefaultShow = 0;
 constexpr int DefaultBackup = 1;
-
-std::filesystem::path FileSystemPath(const QString &path)
-{
-#ifdef _WIN32
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 std::unique_ptr<QSettings> OpenSettingsStore()
 {
@@ -398,11 +389,7 @@ int WholeChannel(double number)
 
 int TForm1::SelectedRow() const
 {
-    const int rows = std::min(ui->texlist->count(), materials_->MaterialCount);
-    for (int row = 0; row < rows; ++row)
-        if (ui->texlist->item(row)->isSelected())
-            return row;
-    return -1;
+    return SelectedMaterialRow(*ui->texlist, *materials_);
 }
 
 int TForm1::SlotOf(const QObject *button)

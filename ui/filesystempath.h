@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+
+// A file name as Qt holds it, as the engine opens it: UTF-16 on Windows, so any name works
+// whatever the code page; the local 8-bit encoding of file names elsewhere.
+std::filesystem::path FileSystemPath(const QString &path);
+
+// The way back, for showing a path the engine gives.
+QString PathText(const std::filesystem::path &path);
