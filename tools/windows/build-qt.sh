@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds Qt for 64-bit Windows (static, MinGW-w64) from Debian's own qt6-base source package,
+# with Debian's native Qt of the same version as the host tools, and installs it into a cache
+# outside the checkout. A machine builds it once; later runs find it and print its prefix.
+#   tools/windows/build-qt.sh        prints the installed prefix (builds it first if needed)
+# The cache folder is keyed by the Qt version and a hash of this recipe (this script and its
+# toolchain file), so a changed recipe builds afresh beside the old one.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+toolchain="$here/cmake/toolchain-qt-mingw-w64.cmake"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null | sed 's/[+~-].*//')
+[ -n "$qt_version" ] || { echo "build-qt: Debian's qt6-base-dev is not installed" >&2; exit 1; }
+recipe=$(cat "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/hueforge"
+prefix="$cache/qt6-windows-$qt_version-$recipe"
+
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+log() { echo "build-qt: $*" >&2; }
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# The same mirrors and suites as the machine's binary packages, for source packages.
+if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base'; then
+    log "adding deb-src entries for the machine's Debian mirrors"
+    list=/etc/apt/sources.list.d/hueforge-deb-src.sources
+    {
+        for f in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$f" ] && [ "$f" != "$list" ] || continue
+            awk 'BEGIN { RS = ""; ORS = "\n\n" }
+                 /(^|\n)Types:[^\n]*deb([ \n]|$)/ && /debian/ {
+                     sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
+        done
+        if [ -f /etc/apt/sources.list ]; then
+            grep -E '^deb[[:space:]]' /etc/apt/sources.list | grep debian |
+                sed -E 's/^deb[[:space:]]/deb-src /' | while read -r line; do
+                # One-line entries, written in the same deb822 form.
+                set -- $line
+                shift
+                [ "${1#[}" != "$1" ] && shift
+                echo "Types: deb-src"; echo "URIs: $1"; echo "Suites: $2"
+                shift 2; echo "Components: $*"; echo
+            done
+        fi
+    } | "${sudo[@]}" tee "$list" >/dev/null
+    "${sudo[@]}" apt-get update -qq
+fi
+
+work="$cache/qt6-windows-build-$recipe"
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+log "fetching Debian's qt6-base $qt_version source"
+apt-get source --download-only -qq "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)" >/dev/null
+dpkg-source --no-check -x ./*.dsc source >/dev/null
+
+log "configuring (the build takes about 16 minutes on 2 cores)"
+mkdir build
+cd build
+../source/configure -prefix "$prefix" \
+    -qt-host-path /usr \
+    -xplatform win32-g++ -static -static-runtime -release \
+    -nomake examples -nomake tests \
+    -no-opengl -no-vulkan -no-dbus -no-icu -no-zstd \
+    -qt-zlib -qt-pcre -qt-freetype -qt-harfbuzz -qt-libpng -qt-libjpeg -qt-doubleconversion \
+    -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent \
+    -no-feature-xml -no-feature-tabletevent \
+    -direct2d -no-feature-direct2d1_1 \
+    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
+    { tail -40 configure.log >&2; exit 1; }
+
+log "building"
+# Ninja's status lines, thinned to one line in fifty, show the progress of the long build.
+cmake --build . --parallel "$jobs" 2>&1 | awk '/^\[[0-9]+\/[0-9]+\]/ { if (++n % 50 == 0) { print "build-qt: " $1; fflush() } next } { print }' >&2
+[ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+log "installing into $prefix"
+cmake --install . >/dev/null
+touch "$prefix/.complete"
+echo "$prefix"
