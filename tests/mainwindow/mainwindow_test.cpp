@@ -3,6 +3,7 @@
 #include "materialrowedits.h"
 #include "materialwriter.h"
 #include "modelgen.h"
+#include "testsettingsstore.h"
 #include "tintmark1x_xx.h"
 #include "windowdialogs.h"
 
@@ -138,26 +139,14 @@ class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(configDir.isValid());
+        ASSERT_TRUE(settings.isValid());
         ASSERT_TRUE(workDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
     }
 
-    QString StorePath() const { return configDir.filePath(QStringLiteral("Corvane.conf")); }
+    void WriteStore(const QByteArray &iniText) { settings.WriteIni(iniText); }
 
-    void WriteStore(const QByteArray &iniText)
-    {
-        QFile file(StorePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(iniText);
-    }
-
-    // The value as it stands in the store file now.
-    QVariant Stored(const QString &name) const
-    {
-        QSettings store(StorePath(), QSettings::IniFormat);
-        return store.value(QStringLiteral("Tintmarkx/") + name);
-    }
+    // The value as it stands in the store now.
+    QVariant Stored(const QString &name) const { return settings.Value(name); }
 
     std::unique_ptr<TForm1> MakeWindow()
     {
@@ -227,7 +216,7 @@ protected:
         return lines;
     }
 
-    QTemporaryDir configDir;
+    hueforge::testing::TestSettingsStore settings;
     QTemporaryDir workDir;
     DialogScript script;
     hueforge::sample::GeneratedModel model;
@@ -260,8 +249,10 @@ TEST_F(MainWindowTest, FirstStartWithAnEmptyStoreUsesTheDefaultsAndWritesAllFive
     window->show();
     window->move(75, 33);
     window->close();
-    const QByteArray store = ReadAll(StorePath());
+#ifndef _WIN32
+    const QByteArray store = ReadAll(settings.FilePath());
     EXPECT_TRUE(store.startsWith("[Tintmarkx]")) << store.constData();
+#endif
     EXPECT_EQ(Stored(QStringLiteral("Top")), QVariant(QStringLiteral("33")));
     EXPECT_EQ(Stored(QStringLiteral("Left")), QVariant(QStringLiteral("75")));
     EXPECT_EQ(Stored(QStringLiteral("Show")), QVariant(QStringLiteral("0")));
@@ -347,10 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RestoreTest, testing::ValuesIn(RestoreCases),
 TEST_F(MainWindowTest, StoredFolderIsWhereTheDialogOpensAndIsKeptWithoutAChoice)
 {
     const QString folder = workDir.path() + QLatin1Char('/');
-    {
-        QSettings store(StorePath(), QSettings::IniFormat);
-        store.setValue(QStringLiteral("Tintmarkx/Load"), folder);
-    }
+    settings.Open()->setValue(QStringLiteral("Tintmarkx/Load"), folder);
     auto window = MakeWindow();
     script.files.push_back(std::nullopt);
     window->loaditClick();
@@ -374,11 +362,8 @@ class NonStringSettingTest : public MainWindowTest,
 
 TEST_P(NonStringSettingTest, MakesStartUpFailNamingTheValue)
 {
-    {
-        QSettings store(StorePath(), QSettings::IniFormat);
-        store.setValue(QStringLiteral("Tintmarkx/") + QString::fromLatin1(GetParam().name),
-                       GetParam().value);
-    }
+    settings.Open()->setValue(QStringLiteral("Tintmarkx/") + QString::fromLatin1(GetParam().name),
+                              GetParam().value);
     try {
         TForm1 window;
         FAIL() << "the window was built";
