@@ -78,6 +78,9 @@ cd build
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
     { tail -40 configure.log >&2; exit 1; }
 
+# The toolchain's compiler flags must reach every file (see the toolchain file).
+grep -q -- '-fno-ipa-ra' build.ninja || { echo "build-qt: the toolchain's flags are not used" >&2; exit 1; }
+
 log "building"
 # Ninja's status lines, thinned to one line in fifty, show the progress of the long build.
 cmake --build . --parallel "$jobs" 2>&1 | awk '/^\[[0-9]+\/[0-9]+\]/ { if (++n % 50 == 0) { print "build-qt: " $1; fflush() } next } { print }' >&2
