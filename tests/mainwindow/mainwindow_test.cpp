@@ -135,6 +135,12 @@ QByteArray ReadAll(const QString &path)
     return file.readAll();
 }
 
+// A path as the window shows and stores it: with the system's own separators.
+QString Native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
@@ -241,10 +247,14 @@ TEST_F(MainWindowTest, FirstStartWithAnEmptyStoreUsesTheDefaultsAndWritesAllFive
     EXPECT_EQ(Stored(QStringLiteral("Program")).toString(),
               QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 
-    // "c:\" does not exist here, so the dialog opens in the home folder.
+    // The dialog opens in "c:\"; where it does not exist, in the home folder.
     script.files.push_back(std::nullopt);
     window->loaditClick();
+#ifdef _WIN32
+    EXPECT_EQ(script.fileDialogFolders, QStringList{QDir(QStringLiteral("c:\\")).absolutePath()});
+#else
     EXPECT_EQ(script.fileDialogFolders, QStringList{QDir::homePath()});
+#endif
 
     window->show();
     window->move(75, 33);
@@ -400,7 +410,7 @@ TEST_F(MainWindowTest, ChoosingAModelListsItsMaterialsAndTextures)
     EXPECT_TRUE(script.errorTexts.isEmpty());
 
     window->close();
-    EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
+    EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), Native(workDir.path() + QLatin1Char('/')));
 }
 
 TEST_F(MainWindowTest, NoCompletionPopupOfTheOpenDialogStaysOnScreen)
@@ -456,10 +466,40 @@ TEST_F(MainWindowTest, ColonAndBackslashAreOrdinaryFileNameCharactersOnLinux)
         window->loaditClick();
         EXPECT_EQ(script.fileDialogFolders, QStringList{workDir.path()});
         window->close();
-        EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
+        EXPECT_EQ(Stored(QStringLiteral("Load")).toString(),
+                  Native(workDir.path() + QLatin1Char('/')));
     }
 }
 #endif
+
+TEST_F(MainWindowTest, AModelNamedInAnyScriptOpensScansAndSaves)
+{
+    ASSERT_TRUE(QDir(workDir.path()).mkdir(QStringLiteral("Modèles Łódź")));
+    const QString name = QStringLiteral("Modèles Łódź/Ä320 Москва.mdl");
+    const QString path = WriteModel(name);
+    auto window = MakeWindow();
+    Choose(*window, path);
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(),
+              QStringLiteral("Ä320 Москва.mdl"));
+    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+
+    SendBackGreenDiffuse(*window, 3);
+    const MaterialRecord edited = window->Materials().Records[3];
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    EXPECT_TRUE(script.errorTexts.isEmpty()) << script.errorTexts.join('\n').toStdString();
+    EXPECT_EQ(ReadAll(path).mid(qsizetype(model.materialOffsets[3]), 120),
+              QByteArray(reinterpret_cast<const char *>(edited.Bytes.data()), 120));
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".bak")));
+
+    // The next open starts in the model's folder, kept with this system's separators.
+    script.files.push_back(std::nullopt);
+    window->loaditClick();
+    EXPECT_EQ(script.fileDialogFolders.last(), workDir.filePath(QStringLiteral("Modèles Łódź")));
+    window->close();
+    EXPECT_EQ(Stored(QStringLiteral("Load")).toString(),
+              Native(workDir.filePath(QStringLiteral("Modèles Łódź/"))));
+}
 
 struct FilterCase {
     const char *name;
@@ -781,18 +821,26 @@ protected:
     }
 };
 
+// A name that needs care: on Linux a colon is an ordinary letter of a file name; Windows
+// allows none, but letters of any script.
+#ifdef _WIN32
+const QString StartName = QStringLiteral("Modèles Ä320 Москва.mdl");
+#else
+const QString StartName = QStringLiteral("v2: glider.mdl");
+#endif
+
 TEST_F(OpenModelTest, AModelNamedAtStartIsOpenedAsIfChosenWithTheButton)
 {
-    const QString path = WriteModel(QStringLiteral("v2: glider.mdl"));
+    const QString path = WriteModel(StartName);
     auto window = MakeWindow();
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(workDir.path()));
-    const bool opened = window->OpenModelFile(QStringLiteral("v2: glider.mdl"));
+    const bool opened = window->OpenModelFile(StartName);
     QDir::setCurrent(before);
 
     EXPECT_TRUE(opened);
-    EXPECT_EQ(window->ModelFilePath(), path);
-    EXPECT_EQ(FileName(*window), QStringLiteral("v2: glider.mdl"));
+    EXPECT_EQ(window->ModelFilePath(), Native(path));
+    EXPECT_EQ(FileName(*window), StartName);
     EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
     EXPECT_EQ(Status(*window), QStringLiteral("5 Materials found"));
     EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
@@ -802,7 +850,7 @@ TEST_F(OpenModelTest, AModelNamedAtStartIsOpenedAsIfChosenWithTheButton)
     window->loaditClick();
     EXPECT_EQ(script.fileDialogFolders, QStringList{workDir.path()});
     window->close();
-    EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
+    EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), Native(workDir.path() + QLatin1Char('/')));
 }
 
 struct UnopenableCase {
@@ -833,9 +881,10 @@ TEST_P(UnopenableModelTest, IsNamedInAnErrorAndChangesNothing)
     EXPECT_FALSE(window->OpenModelFile(path));
     ASSERT_EQ(script.errorTexts.size(), 1);
     EXPECT_EQ(script.errorCaptions.first(), HueforgeApplication::Title());
-    EXPECT_EQ(script.errorTexts.first(), QStringLiteral("Could not open the model %1\n\n%2")
-                                             .arg(path, QString::fromLatin1(GetParam().reason)));
-    EXPECT_EQ(window->ModelFilePath(), earlier);
+    EXPECT_EQ(script.errorTexts.first(),
+              QStringLiteral("Could not open the model %1\n\n%2")
+                  .arg(Native(path), QString::fromLatin1(GetParam().reason)));
+    EXPECT_EQ(window->ModelFilePath(), Native(earlier));
     EXPECT_EQ(FileName(*window), QStringLiteral("earlier.mdl"));
     EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
 }
@@ -888,7 +937,7 @@ TEST_F(OpenModelTest, OfSeveralDroppedFilesTheFirstLocalOneIsOpened)
     auto window = MakeWindow();
     EXPECT_TRUE(DropLinks(window.get(), {QUrl(QStringLiteral("https://example.com/a.mdl")),
                                          QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));
-    EXPECT_EQ(window->ModelFilePath(), first);
+    EXPECT_EQ(window->ModelFilePath(), Native(first));
 }
 
 TEST_F(OpenModelTest, LinksWithoutALocalFileAreNotTaken)
@@ -904,7 +953,7 @@ TEST_F(OpenModelTest, ADroppedFolderIsReported)
     auto window = MakeWindow();
     EXPECT_TRUE(DropLinks(window.get(), {QUrl::fromLocalFile(workDir.path())}));
     ASSERT_EQ(script.errorTexts.size(), 1);
-    EXPECT_TRUE(script.errorTexts.first().contains(workDir.path()));
+    EXPECT_TRUE(script.errorTexts.first().contains(Native(workDir.path())));
     EXPECT_TRUE(window->ModelFilePath().isEmpty());
 }
 
