@@ -251,7 +251,9 @@ TEST_F(MainWindowTest, FirstStartWithAnEmptyStoreUsesTheDefaultsAndWritesAllFive
     script.files.push_back(std::nullopt);
     window->loaditClick();
 #ifdef _WIN32
-    EXPECT_EQ(script.fileDialogFolders, QStringList{QDir(QStringLiteral("c:\\")).absolutePath()});
+    ASSERT_EQ(script.fileDialogFolders.size(), 1);
+    EXPECT_TRUE(QDir(script.fileDialogFolders[0]) == QDir(QStringLiteral("c:\\")))
+        << script.fileDialogFolders[0].toStdString();
 #else
     EXPECT_EQ(script.fileDialogFolders, QStringList{QDir::homePath()});
 #endif
@@ -727,8 +729,12 @@ TEST_P(SaveFailureTest, ReportsWhyAndKeepsTheEditsMarked)
     switch (GetParam().fault) {
     case SaveFault::ReadOnly:
         ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+#ifndef _WIN32
+        // Windows refuses to write a read-only file to every user, and so does the save
+        // there (Wine's root need not); Linux lets root write it.
         if (QFile(path).open(QIODevice::ReadWrite))
             GTEST_SKIP() << "this user may write read-only files";
+#endif
         break;
     case SaveFault::Removed:
         ASSERT_TRUE(QFile::remove(path));
@@ -750,7 +756,7 @@ TEST_P(SaveFailureTest, ReportsWhyAndKeepsTheEditsMarked)
     EXPECT_EQ(script.errorCaptions.first(), QStringLiteral("Tintmark"));
     EXPECT_TRUE(script.errorTexts.first().contains(QLatin1String(GetParam().reasonPart)))
         << script.errorTexts.first().toStdString();
-    EXPECT_TRUE(script.errorTexts.first().contains(path));
+    EXPECT_TRUE(script.errorTexts.first().contains(Native(path)));
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(window->Materials().Entries[3].Modified, 1);
     EXPECT_TRUE(Button(*window, "Button2")->isEnabled());
