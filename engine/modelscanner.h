@@ -42,8 +42,8 @@ enum class ScanOutcome {
     Failed,    // the scan stopped part way; the host was shown ScanErrorMessage
 };
 
-// Reads the file once, byte by byte, picking out every "TEXT" and "MATE" chunk into the
-// tables. Rows and names read before a failure stay in the tables. A file that shrinks
+// Reads the file once, byte by byte, picking out every "TEXT", "MATE" and "MAT3" chunk into
+// the tables. Rows and names read before a failure stay in the tables. A file that shrinks
 // while it is mapped is read again from its start, after the lists are cleared again.
 ScanOutcome ScanModelFile(const std::filesystem::path &path, MaterialTable &materials,
                           TextureNameTable &textures, ScanHost &host);

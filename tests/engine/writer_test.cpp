@@ -226,6 +226,74 @@ TEST_F(WriterTest, ABackupThatCannotBeMadeBlocksTheSave)
     EXPECT_TRUE(testing::ReadFileBytes(longPath) == original);
 }
 
+// A Prepar3D model: 124-byte "MAT3" records, of which a save writes the first 120 only.
+class Prepar3DWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model = sample::GenerateModel(sample::Prepar3DSampleModelLayout());
+        testing::WriteFileBytes(path, model.bytes);
+        ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+        ASSERT_EQ(materials->MaterialCount, 12);
+    }
+
+    void Edit(int row, float red)
+    {
+        materials->Records[std::size_t(row)].SetDiffuseColor(ColourChannel::Red, red);
+        materials->Entries[std::size_t(row)].Modified = 1;
+    }
+
+    testing::TempDir dir;
+    std::filesystem::path path = dir.file("model.mdl");
+    sample::GeneratedModel model;
+    std::unique_ptr<MaterialTable> materials = std::make_unique<MaterialTable>();
+    std::unique_ptr<TextureNameTable> textures = std::make_unique<TextureNameTable>();
+    testing::RecordingHost host;
+};
+
+TEST_F(Prepar3DWriterTest, WritesTheRecordsAndNeverTheirTrailingBytes)
+{
+    for (int row = 0; row < 12; ++row) {
+        const auto offset = std::size_t(model.materialOffsets[std::size_t(row)]);
+        const MaterialEntry &entry = materials->Entries[std::size_t(row)];
+        EXPECT_EQ(entry.Chunk, MaterialChunk::Mat3);
+        EXPECT_EQ(entry.FileOffset, std::int32_t(offset));
+        EXPECT_TRUE(std::equal(entry.TrailingBytes.begin(), entry.TrailingBytes.end(),
+                               model.bytes.begin() + std::ptrdiff_t(offset + 120)))
+            << row;
+    }
+    Edit(0, 0.25f);
+    Edit(2, 0.5f); // its trailing float is not 0
+    Edit(11, 0.75f);
+    const SaveResult result = WriteModifiedMaterials(path, *materials);
+    ASSERT_EQ(result.Status, SaveStatus::Saved) << result.Reason;
+    EXPECT_TRUE(testing::ReadFileBytes(path) == Intended(model.bytes, *materials));
+
+    const MaterialTable saved = *materials;
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    for (int row = 0; row < 12; ++row) {
+        EXPECT_EQ(materials->Records[std::size_t(row)], saved.Records[std::size_t(row)]) << row;
+        EXPECT_EQ(materials->Entries[std::size_t(row)].TrailingBytes,
+                  saved.Entries[std::size_t(row)].TrailingBytes)
+            << row;
+    }
+}
+
+TEST_F(Prepar3DWriterTest, RefusesAFileWhoseTrailingBytesChanged)
+{
+    Edit(2, 0.5f);
+    for (const std::size_t byte : {120u, 123u}) {
+        Bytes changed = model.bytes;
+        changed[std::size_t(materials->Entries[2].FileOffset) + byte] ^= 0x10;
+        testing::WriteFileBytes(path, changed);
+
+        const SaveResult result = WriteModifiedMaterials(path, *materials);
+        EXPECT_EQ(result.Status, SaveStatus::ChangedOnDisk) << byte;
+        EXPECT_NE(result.Reason.find("material 3 "), std::string::npos) << result.Reason;
+        EXPECT_TRUE(testing::ReadFileBytes(path) == changed) << byte;
+    }
+}
+
 TEST(WriterPaths, ScansAndSavesUnderANonAsciiPath)
 {
     testing::TempDir dir;
