@@ -17,9 +17,12 @@ using testing::Bytes;
 
 class WriterTest : public ::testing::Test {
 protected:
+    virtual sample::ModelLayout Layout() const { return sample::SampleModelLayout(); }
+
     void SetUp() override
     {
-        original = sample::GenerateModel(sample::SampleModelLayout()).bytes;
+        model = sample::GenerateModel(Layout());
+        original = model.bytes;
         testing::WriteFileBytes(path, original);
         ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
         ASSERT_EQ(materials->MaterialCount, 12);
@@ -34,6 +37,7 @@ protected:
 
     testing::TempDir dir;
     std::filesystem::path path = dir.file("model.mdl");
+    sample::GeneratedModel model;
     Bytes original;
     std::unique_ptr<MaterialTable> materials = std::make_unique<MaterialTable>();
     std::unique_ptr<TextureNameTable> textures = std::make_unique<TextureNameTable>();
@@ -227,28 +231,9 @@ TEST_F(WriterTest, ABackupThatCannotBeMadeBlocksTheSave)
 }
 
 // A Prepar3D model: 124-byte "MAT3" records, of which a save writes the first 120 only.
-class Prepar3DWriterTest : public ::testing::Test {
+class Prepar3DWriterTest : public WriterTest {
 protected:
-    void SetUp() override
-    {
-        model = sample::GenerateModel(sample::Prepar3DSampleModelLayout());
-        testing::WriteFileBytes(path, model.bytes);
-        ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
-        ASSERT_EQ(materials->MaterialCount, 12);
-    }
-
-    void Edit(int row, float red)
-    {
-        materials->Records[std::size_t(row)].SetDiffuseColor(ColourChannel::Red, red);
-        materials->Entries[std::size_t(row)].Modified = 1;
-    }
-
-    testing::TempDir dir;
-    std::filesystem::path path = dir.file("model.mdl");
-    sample::GeneratedModel model;
-    std::unique_ptr<MaterialTable> materials = std::make_unique<MaterialTable>();
-    std::unique_ptr<TextureNameTable> textures = std::make_unique<TextureNameTable>();
-    testing::RecordingHost host;
+    sample::ModelLayout Layout() const override { return sample::Prepar3DSampleModelLayout(); }
 };
 
 TEST_F(Prepar3DWriterTest, WritesTheRecordsAndNeverTheirTrailingBytes)
