@@ -17,7 +17,8 @@ packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
           libsquish-dev
           xvfb xauth x11-utils fonts-dejavu-core desktop-file-utils shared-mime-info)
 
-windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev)
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev
+                  dpkg-dev)
 
 install_packages() {
     local missing=()
@@ -94,7 +95,10 @@ bench)
 windows)
     packages=("${windows_packages[@]}")
     install_packages
-    configure_build build-windows --toolchain cmake/toolchain-mingw-w64.cmake -DHUEFORGE_BUILD_UI=OFF
+    # libsquish is built from Debian's source package with the cross compiler.
+    squish=$(bash tools/windows/squish-source.sh)
+    configure_build build-windows --toolchain cmake/toolchain-mingw-w64.cmake -DHUEFORGE_BUILD_UI=OFF \
+        -DHUEFORGE_SQUISH_SOURCE="$squish"
     # The tests run under Wine, whose Windows installation ctest keeps in build-windows/wine.
     status=0
     ctest --test-dir build-windows --output-on-failure -j "$jobs" || status=$?
