@@ -283,6 +283,10 @@ TextureFileResult TextureFinder::Find(std::string_view latin1Name)
         result.How = "missing: the texture has no name";
         return result;
     }
+    if (modelFolder_.empty()) {
+        result.How = "missing: no model file was given";
+        return result;
+    }
     const Characters name = Latin1Characters(latin1Name);
 
     std::vector<SearchFolder> folders{{liveries_[chosen_].Folder, "found in the texture folder"}};
