@@ -1,5 +1,7 @@
 #include "materialjson.h"
 
+#include "texturefilesjson.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -213,7 +215,7 @@ std::optional<EditError> CheckTopLevel(const EditsJson &document)
                           : key == "textures"                ? value.is_array()
                                                              : true;
         if (key != "materials" && key != "file" && key != "status" && key != "size" &&
-            key != "textures")
+            key != "textures" && !IsTextureFilesKey(key))
             return Invalid("unknown key \"" + key + "\" at the top of the edits document");
         if (!fits)
             return Invalid("\"" + key + "\" at the top of the edits document has the wrong type");
