@@ -171,7 +171,7 @@ struct MaskFormat {
             if (run > 0)
                 name += last + std::to_string(run);
         };
-        for (int bit = BitCount - 1; bit >= 0; --bit) {
+        for (int bit = std::min(BitCount, 32) - 1; bit >= 0; --bit) {
             const std::uint32_t b = 1u << bit;
             const char letter = (Alpha.Mask & b)              ? 'A'
                                 : Luminance && (Red.Mask & b) ? 'L'

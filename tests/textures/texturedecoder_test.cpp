@@ -320,6 +320,13 @@ INSTANTIATE_TEST_SUITE_P(
                            Bytes(2));
                    },
                    "uncompressed pixels of 12 bits are not read"},
+        DamageCase{"WiderThan32Bits",
+                   [] {
+                       return testing::Joined(
+                           testing::DdsHeader(1, 1, {0x41, 0, 64, {1, 2, 4, 0x80000000}}),
+                           Bytes(8));
+                   },
+                   "uncompressed pixels of 64 bits are not read"},
         DamageCase{"PixelsCut",
                    [] { return Truncated(testing::A8R8G8B8Dds(testing::NoiseImage(2, 2)), 140); },
                    "pixel data cut short at byte 140 (the base level ends at byte 144)"},
