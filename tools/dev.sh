@@ -3,7 +3,7 @@
 #   tools/dev.sh run     install, build and start the editor
 #   tools/dev.sh test    install, build and run every test
 #   tools/dev.sh asan    the tests again under AddressSanitizer and UBSan
-#   tools/dev.sh fuzz [SECONDS]   build and run the scan and edit fuzzers (default 60 s each)
+#   tools/dev.sh fuzz [SECONDS]   build and run the scan, edit and texture fuzzers (default 60 s each)
 #   tools/dev.sh bench   build and run the benchmarks
 #   tools/dev.sh windows cross-build the Qt-free programs for Windows, run their tests under Wine
 set -euo pipefail
@@ -72,11 +72,13 @@ fuzz)
     # Only the fuzzers: the libraries they link are instrumented for them.
     CXX=clang++ configure_build build-fuzz -DHUEFORGE_BUILD_FUZZ=ON -DHUEFORGE_BUILD_UI=OFF \
         -DHUEFORGE_BUILD_TESTS=OFF --target fuzzers
-    mkdir -p build-fuzz/corpus build-fuzz/edit-corpus
+    mkdir -p build-fuzz/corpus build-fuzz/edit-corpus build-fuzz/texture-corpus
     build-fuzz/fuzz/scan_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
         build-fuzz/corpus fuzz/seeds samples
     build-fuzz/fuzz/edit_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
         build-fuzz/edit-corpus fuzz/edit-seeds
+    build-fuzz/fuzz/texture_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
+        build-fuzz/texture-corpus fuzz/texture-seeds
     ;;
 bench)
     install_packages
