@@ -208,11 +208,15 @@ TexturePreview::Picture TexturePreview::DecodePicture(const QString &path)
     picture.Error = decoded.Error;
     picture.Image = decoded.Image;
     if (!decoded.Image.isNull()) {
-        const QImage small =
-            decoded.Image.width() > ThumbnailPixels || decoded.Image.height() > ThumbnailPixels
-                ? decoded.Image.scaled(ThumbnailPixels, ThumbnailPixels, Qt::KeepAspectRatio,
-                                       Qt::SmoothTransformation)
-                : decoded.Image;
+        QImage small = decoded.Image;
+        // A smooth reduction of a large picture is slow; picking every n-th pixel first down to
+        // twice the size keeps it to a few milliseconds and looks the same at this size.
+        if (small.width() > 2 * ThumbnailPixels || small.height() > 2 * ThumbnailPixels)
+            small = small.scaled(2 * ThumbnailPixels, 2 * ThumbnailPixels, Qt::KeepAspectRatio,
+                                 Qt::FastTransformation);
+        if (small.width() > ThumbnailPixels || small.height() > ThumbnailPixels)
+            small = small.scaled(ThumbnailPixels, ThumbnailPixels, Qt::KeepAspectRatio,
+                                 Qt::SmoothTransformation);
         picture.Thumbnail = small.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     return picture;
