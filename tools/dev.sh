@@ -85,6 +85,7 @@ bench)
     configure_build build-bench -DCMAKE_BUILD_TYPE=Release -DHUEFORGE_BUILD_BENCH=ON
     build-bench/bench/scan_bench --benchmark_counters_tabular=true
     build-bench/bench/editor_bench
+    build-bench/bench/texture_bench
     if [ -x build-bench/bench/first_window_bench ]; then
         xvfb-run -a -s "-screen 0 1024x768x24" build-bench/bench/first_window_bench
     fi
