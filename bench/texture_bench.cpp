@@ -6,7 +6,6 @@
 #include "texturepreview.h"
 #include "tintmark1x_xx.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QListWidget>
 #include <QSettings>
@@ -116,14 +115,3 @@ BENCHMARK(SelectRowWithLargeTexture)
     ->MinTime(2.0);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

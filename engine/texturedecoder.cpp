@@ -115,10 +115,13 @@ std::optional<std::string> SizeProblem(std::uint32_t width, std::uint32_t height
     return std::nullopt;
 }
 
-std::string CutShort(std::string_view what, std::size_t length, std::uint64_t needed)
+// "DXT data cut short at byte 191 (the base level ends at byte 192)": the bytes of `what`
+// end at `length`, before `end`.
+std::string CutShort(std::string_view what, std::size_t length, std::uint64_t end,
+                     std::string_view whose = "the base level")
 {
-    return std::string(what) + " cut short at byte " + std::to_string(length) +
-           " (the base level ends at byte " + std::to_string(needed) + ")";
+    return std::string(what) + " cut short at byte " + std::to_string(length) + " (" +
+           std::string(whose) + " ends at byte " + std::to_string(end) + ")";
 }
 
 std::size_t PixelCount(const DecodedTexture &texture)
@@ -224,9 +227,7 @@ DecodedTexture DecodePalette(Bytes bytes, DecodedTexture texture)
     const std::size_t start = DdsHeaderEnd + PaletteBytes;
     const std::size_t pixels = PixelCount(texture);
     if (bytes.size() < start)
-        return Failed(std::move(texture), "palette cut short at byte " +
-                                              std::to_string(bytes.size()) + " (it ends at byte " +
-                                              std::to_string(start) + ")");
+        return Failed(std::move(texture), CutShort("palette", bytes.size(), start, "it"));
     if (bytes.size() < start + std::uint64_t(pixels))
         return Failed(std::move(texture), CutShort("pixel data", bytes.size(), start + pixels));
     // Entries are red, green, blue and a fourth byte that is alpha, unless it is zero in
@@ -248,9 +249,7 @@ DecodedTexture DecodeDds(Bytes bytes)
 {
     DecodedTexture texture;
     if (bytes.size() < DdsHeaderEnd)
-        return Failed(std::move(texture), "DDS header cut short at byte " +
-                                              std::to_string(bytes.size()) + " (it ends at byte " +
-                                              std::to_string(DdsHeaderEnd) + ")");
+        return Failed(std::move(texture), CutShort("DDS header", bytes.size(), DdsHeaderEnd, "it"));
     const std::uint32_t height = U32(bytes, 12), width = U32(bytes, 16);
     const std::uint32_t pixelFlags = U32(bytes, 80), code = U32(bytes, 84);
     auto &d = texture.Description;
@@ -297,9 +296,8 @@ DecodedTexture DecodeBitmap(Bytes bytes)
 {
     DecodedTexture texture;
     if (bytes.size() < BitmapHeaderEnd)
-        return Failed(std::move(texture), "BMP header cut short at byte " +
-                                              std::to_string(bytes.size()) + " (it ends at byte " +
-                                              std::to_string(BitmapHeaderEnd) + ")");
+        return Failed(std::move(texture),
+                      CutShort("BMP header", bytes.size(), BitmapHeaderEnd, "it"));
     auto &d = texture.Description;
     const auto width = std::int32_t(U32(bytes, 18)), height = std::int32_t(U32(bytes, 22));
     const int bitCount = U16(bytes, 28);
@@ -318,9 +316,7 @@ DecodedTexture DecodeBitmap(Bytes bytes)
                       "a BMP with DXT compression needs an FS70 block at byte " +
                           std::to_string(BitmapHeaderEnd));
     if (bytes.size() < Fs70BlockEnd)
-        return Failed(std::move(texture), "FS70 block cut short at byte " +
-                                              std::to_string(bytes.size()) + " (it ends at byte " +
-                                              std::to_string(Fs70BlockEnd) + ")");
+        return Failed(std::move(texture), CutShort("FS70 block", bytes.size(), Fs70BlockEnd, "it"));
     d.MipLevels = U16(bytes, 68) + 1;
     const auto side = [](std::int32_t v) {
         return v < 0 ? std::uint32_t(0) - std::uint32_t(v) : std::uint32_t(v);

@@ -191,6 +191,14 @@ bool TextureFinder::ChooseLivery(std::string_view name)
     return true;
 }
 
+std::string TextureFinder::NoSuchLivery(std::string_view name) const
+{
+    std::string text = "no livery \"" + std::string(name) + "\" uses the model; its liveries:";
+    for (const TextureLivery &livery : liveries_)
+        text += " \"" + livery.Label() + "\"";
+    return text;
+}
+
 std::optional<std::filesystem::path> TextureFinder::FallbackFolder(std::string_view fallback)
 {
     const Characters text = TextCharacters(fallback);

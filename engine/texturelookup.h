@@ -61,6 +61,8 @@ public:
     // false when no livery matches the name.
     void ChooseLivery(std::size_t index);
     bool ChooseLivery(std::string_view name);
+    // Why ChooseLivery(name) failed, naming the liveries there are.
+    std::string NoSuchLivery(std::string_view name) const;
 
     // Looks a texture name of the model up (8-bit text, each byte a Latin-1 character).
     TextureFileResult Find(std::string_view latin1Name);

@@ -172,11 +172,7 @@ int main(int argc, char **argv)
         hueforge::TextureFinder finder(hueforge::PathFromUtf8(options.file),
                                        hueforge::PathFromUtf8(options.simulator));
         if (options.livery && !finder.ChooseLivery(*options.livery)) {
-            std::cerr << "hueforge-list: no livery \"" << *options.livery
-                      << "\" uses the model; its liveries:";
-            for (const auto &livery : finder.Liveries())
-                std::cerr << " \"" << livery.Label() << '"';
-            std::cerr << '\n';
+            std::cerr << "hueforge-list: " << finder.NoSuchLivery(*options.livery) << '\n';
             return ExitUsage;
         }
         // A failed scan still shows what was read, with the error as its status.

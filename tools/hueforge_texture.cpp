@@ -170,13 +170,8 @@ int main(int argc, char **argv)
         return Fail(ExitNotFound, options.model + ": " + std::string(ScanErrorMessage));
 
     TextureFinder finder(PathFromUtf8(options.model), PathFromUtf8(options.simulator));
-    if (options.livery && !finder.ChooseLivery(*options.livery)) {
-        std::string liveries;
-        for (const TextureLivery &livery : finder.Liveries())
-            liveries += " \"" + livery.Label() + "\"";
-        return Fail(ExitUsage, "no livery \"" + *options.livery +
-                                   "\" uses the model; its liveries:" + liveries);
-    }
+    if (options.livery && !finder.ChooseLivery(*options.livery))
+        return Fail(ExitUsage, finder.NoSuchLivery(*options.livery));
     const auto name = ChosenTexture(*textures, options.texture);
     if (!name)
         return Fail(ExitNotFound, options.model + " has no texture \"" + options.texture + "\"");

@@ -2,6 +2,7 @@
 #include "addonfolders.h"
 #include "filesystempath.h"
 #include "materialwriter.h"
+#include "samepicture.h"
 #include "texturepreview.h"
 #include "tintmark1x_xx.h"
 #include "windowdialogs.h"
@@ -114,15 +115,8 @@ protected:
             return ::testing::AssertionFailure() << "no picture: " << shown.Status.toStdString();
         if (FileSystemPath(shown.Path) != file)
             return ::testing::AssertionFailure() << "file " << shown.Path.toStdString();
-        const testing::RgbaImage &expected = tree.pictures.at(file);
-        const QImage image = shown.Image.convertToFormat(QImage::Format_RGBA8888);
-        if (image.width() != expected.width || image.height() != expected.height)
-            return ::testing::AssertionFailure()
-                   << "size " << image.width() << " x " << image.height();
-        for (int y = 0; y < image.height(); ++y)
-            if (!std::equal(expected.at(0, y), expected.at(0, y) + 4 * expected.width,
-                            image.constScanLine(y)))
-                return ::testing::AssertionFailure() << "row " << y << " differs";
+        if (auto same = testing::SamePicture(shown.Image, tree.pictures.at(file)); !same)
+            return same;
         if (preview->Thumbnail().isNull())
             return ::testing::AssertionFailure() << "no thumbnail";
         return ::testing::AssertionSuccess();
@@ -282,9 +276,7 @@ TEST_F(TexturePreviewTest, AChangedFileIsDecodedAgain)
                                                std::chrono::seconds(5));
     Select(1);
     Select(0);
-    const QImage shown = preview->Shown().Image.convertToFormat(QImage::Format_RGBA8888);
-    ASSERT_EQ(shown.size(), QSize(4, 4));
-    EXPECT_TRUE(std::equal(other.pixels.begin(), other.pixels.end(), shown.constBits()));
+    EXPECT_TRUE(testing::SamePicture(preview->Shown().Image, other));
 }
 
 TEST_F(TexturePreviewTest, AMissingOrBrokenTextureNeverStopsEditing)

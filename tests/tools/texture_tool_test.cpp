@@ -1,6 +1,7 @@
 // hueforge-texture writes a texture's picture as PNG, run as a script would run it.
 #include "addonfolders.h"
 #include "runtool.h"
+#include "samepicture.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -23,16 +24,7 @@ protected:
     ::testing::AssertionResult HoldsPictureOf(const QByteArray &png,
                                               const std::filesystem::path &file) const
     {
-        const QImage image = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGBA8888);
-        const testing::RgbaImage &expected = tree.pictures.at(file);
-        if (image.width() != expected.width || image.height() != expected.height)
-            return ::testing::AssertionFailure()
-                   << "size " << image.width() << " x " << image.height();
-        for (int y = 0; y < image.height(); ++y)
-            if (!std::equal(expected.at(0, y), expected.at(0, y) + 4 * expected.width,
-                            image.constScanLine(y)))
-                return ::testing::AssertionFailure() << "row " << y << " differs";
-        return ::testing::AssertionSuccess();
+        return testing::SamePicture(QImage::fromData(png, "PNG"), tree.pictures.at(file));
     }
     QByteArray Written() const
     {
