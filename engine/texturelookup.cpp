@@ -62,6 +62,7 @@ std::optional<Characters> OtherExtension(std::u32string_view name)
     return other;
 }
 
+// Whether the path is the folder or lies below it.
 bool Inside(const std::filesystem::path &path, const std::filesystem::path &folder)
 {
     const std::filesystem::path relative = path.lexically_relative(folder);
@@ -209,7 +210,7 @@ std::optional<std::filesystem::path> TextureFinder::FallbackFolder(std::string_v
     if (!absolute) {
         for (const Characters &part : parts)
             resolved = ChildFolder(resolved, part);
-        if (Inside(resolved, addonFolder_) || resolved == addonFolder_)
+        if (Inside(resolved, addonFolder_))
             return resolved;
     }
     if (simulatorFolder_.empty())
@@ -248,7 +249,7 @@ void TextureFinder::AddFallbackFolders(std::vector<SearchFolder> &folders,
         const auto folder = FallbackFolder(text);
         if (!folder)
             notLookedUp.push_back(line);
-        else if (Inside(*folder, addonFolder_) || *folder == addonFolder_)
+        else if (Inside(*folder, addonFolder_))
             folders.push_back({*folder, "found through " + line});
         else
             folders.push_back({*folder, "found in the simulator's folders through " + line});
