@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <climits>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -45,7 +46,9 @@ TextureImage DecodeTextureImage(std::span<const std::uint8_t> bytes)
     return result;
 }
 
-TextureImage LoadTextureImage(const std::filesystem::path &file)
+namespace {
+
+TextureImage LoadTextureImageOrThrow(const std::filesystem::path &file)
 {
     const hueforge::TextureFileBytes read = hueforge::ReadTextureFile(file);
     if (!read.Error.empty()) {
@@ -56,6 +59,19 @@ TextureImage LoadTextureImage(const std::filesystem::path &file)
         return result;
     }
     return DecodeTextureImage(read.Bytes);
+}
+
+} // namespace
+
+TextureImage LoadTextureImage(const std::filesystem::path &file)
+{
+    try {
+        return LoadTextureImageOrThrow(file);
+    } catch (const std::bad_alloc &) {
+        TextureImage result;
+        result.Error = QStringLiteral("there is not enough memory to decode the file");
+        return result;
+    }
 }
 
 QString TextureDescriptionText(const hueforge::TextureDescription &description)
