@@ -4,6 +4,7 @@
 #include "materialjson.h"
 #include "materiallines.h"
 #include "modelscanner.h"
+#include "texturefilesjson.h"
 
 #include <charconv>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +25,16 @@ constexpr int ExitScanFailed = 2;
 constexpr int ExitUsage = 64;
 
 constexpr std::string_view Usage =
-    "usage: hueforge-list [--show N] [--filter N] [--textures | --json] FILE\n"
+    "usage: hueforge-list [--show N] [--filter N]\n"
+    "                     [--textures | --json [--livery NAME] [--simulator FOLDER]] FILE\n"
     "  --show N     0 Diffuse (default), 1 Specular, 2 Specularity\n"
     "  --filter N   file dialog filter: 1 (default), 2 gives OBJ, 3\n"
     "  --textures   print the texture names instead\n"
     "  --json       print every material with all its fields as one JSON document\n"
+    "  --livery NAME       with --json: the livery whose texture files are named (its\n"
+    "                      texture= value, folder or title; the first by default)\n"
+    "  --simulator FOLDER  with --json: the simulator's folder, where texture.cfg fallbacks\n"
+    "                      into the simulator's own folders are looked up\n"
     "  --version    print the version\n"
     "exit status: 0 scanned, 1 the file cannot be opened, 2 the scan failed, 64 bad usage\n";
 
@@ -39,6 +46,8 @@ struct Options {
     bool help = false;
     bool version = false;
     std::string file;
+    std::optional<std::string> livery;
+    std::string simulator;
 };
 
 bool ParseChoice(std::string_view text, int low, int high, int &value)
@@ -60,6 +69,13 @@ bool ParseArguments(const std::vector<std::string> &arguments, Options &options)
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
+        } else if (arg == "--livery" || arg == "--simulator") {
+            if (++i == arguments.size())
+                return false;
+            if (arg == "--livery")
+                options.livery = arguments[i];
+            else
+                options.simulator = arguments[i];
         } else if (arg == "--show" || arg == "--filter") {
             if (++i == arguments.size())
                 return false;
@@ -75,7 +91,9 @@ bool ParseArguments(const std::vector<std::string> &arguments, Options &options)
     }
     if (options.help || options.version)
         return true;
-    return !options.file.empty() && !(options.json && options.textures);
+    const bool textureFiles = options.livery || !options.simulator.empty();
+    return !options.file.empty() && !(options.json && options.textures) &&
+           (options.json || !textureFiles);
 }
 
 std::int64_t FileSize(const hueforge::MaterialTable &materials, const std::string &file)
@@ -162,11 +180,19 @@ int main(int argc, char **argv)
         std::cerr << hueforge::ScanErrorMessage << '\n';
 
     if (options.json) {
+        hueforge::TextureFinder finder(hueforge::PathFromUtf8(options.file),
+                                       hueforge::PathFromUtf8(options.simulator));
+        if (options.livery && !finder.ChooseLivery(*options.livery)) {
+            std::cerr << "hueforge-list: " << finder.NoSuchLivery(*options.livery) << '\n';
+            return ExitUsage;
+        }
         // A failed scan still shows what was read, with the error as its status.
         const std::string status(failed ? hueforge::ScanErrorMessage : host.status);
-        std::cout << hueforge::DocumentText(hueforge::ModelDocument(
-            options.file, FileSize(*materials, options.file),
-            hueforge::RiffForm(FirstBytes(options.file, 12)), status, *materials, *textures));
+        auto document = hueforge::ModelDocument(options.file, FileSize(*materials, options.file),
+                                                hueforge::RiffForm(FirstBytes(options.file, 12)),
+                                                status, *materials, *textures);
+        hueforge::AddTextureFiles(document, finder, *textures);
+        std::cout << hueforge::DocumentText(document);
     } else if (failed) {
         return ExitScanFailed;
     } else if (options.textures) {

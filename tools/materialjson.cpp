@@ -1,5 +1,7 @@
 #include "materialjson.h"
 
+#include "texturefilesjson.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -224,7 +226,7 @@ std::optional<EditError> CheckTopLevel(const EditsJson &document)
                           : key == "form"                    ? value.is_string() || value.is_null()
                                                              : true;
         if (key != "materials" && key != "file" && key != "status" && key != "size" &&
-            key != "textures" && key != "form")
+            key != "textures" && key != "form" && !IsTextureFilesKey(key))
             return Invalid("unknown key \"" + key + "\" at the top of the edits document");
         if (!fits)
             return Invalid("\"" + key + "\" at the top of the edits document has the wrong type");

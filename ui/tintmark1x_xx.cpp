@@ -11,6 +11,7 @@
 #include "modelfileopen.h"
 #include "settingstext.h"
 #include "shape.h"
+#include "texturepreview.h"
 #include "ui_tintmark1x_xx.h"
 #include "updown.h"
 #include "windowdialogs.h"
@@ -105,6 +106,14 @@ TForm1::TForm1(QWidget *parent)
     RestoreSettings();
     BindPanelControls();
     ConnectHandlers();
+
+    texturePreview_ = new TexturePreview(ui->GroupBox1);
+    texturePreview_->SetSimulatorFolder(ReadSettingText(QStringLiteral("SimFolder"), {}));
+    connect(texturePreview_, &TexturePreview::SimulatorFolderChosen, this,
+            [this](const QString &f) {
+                if (settings_)
+                    settings_->setValue(QStringLiteral("SimFolder"), f);
+            });
 
     connect(load, &QDialog::finished, load, [this] { HideCompletionPopups(*load); });
     new ModelFileDrop(this, [this](const QString &file) { OpenModelFile(file); });
@@ -490,8 +499,11 @@ void TForm1::ComboBox2Change()
 
     // The flags on screen, also when they have not been sent back yet.
     const std::int32_t flags1 = hueforge::FlagWordFromNumber(ui->NumEdit18->Number());
-    if (!hueforge::HasTexture(flags1, texture, slot))
+    const bool used = hueforge::HasTexture(flags1, texture, slot);
+    if (!used)
         ui->Label22->setText(QStringLiteral("NO TEXTURE"));
+    texturePreview_->ShowTexture(
+        modelPath_, used ? std::optional<std::string>(textures_->Name(texture)) : std::nullopt);
 }
 
 void TForm1::Button6Click()

@@ -15,6 +15,7 @@ class QSettings;
 class TAboutForm;
 class TNumEdit;
 class TShape;
+class TexturePreview;
 class WindowDialogs;
 
 namespace Ui {
@@ -52,6 +53,8 @@ public:
     const ColourSwatch &Swatch(int slot) const { return swatches_[std::size_t(slot)]; }
     // The model file chosen last; empty before the first choice.
     QString ModelFilePath() const { return modelPath_; }
+    // The picture of the texture the panel shows.
+    TexturePreview *Preview() const { return texturePreview_; }
 
     // Opens and scans a model as if it had been chosen with "?" (from the command line or a
     // drop). A file that cannot be read is named in an error message and nothing changes;
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<WindowDialogs> dialogs_;
     TAboutForm *aboutBox_ = nullptr;
+    TexturePreview *texturePreview_ = nullptr;
     std::array<ColourSwatch, 4> swatches_;
     // The last fill, with the stored values the controls cannot show.
     hueforge::MaterialPanelValues panel_;
