@@ -55,7 +55,8 @@ std::optional<std::string> Utf8ToLatin1(std::string_view utf8)
 bool Latin1EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return SmallLetter(static_cast<std::uint8_t>(x)) == SmallLetter(static_cast<std::uint8_t>(y));
+        return SmallLetter(static_cast<std::uint8_t>(x)) ==
+               SmallLetter(static_cast<std::uint8_t>(y));
     });
 }
 

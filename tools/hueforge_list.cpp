@@ -1,6 +1,7 @@
 // hueforge-list: prints what the editor's material list would show for a model file.
 #include "commandline.h"
 #include "hueforgeversion.h"
+#include "latin1text.h"
 #include "materialjson.h"
 #include "materiallines.h"
 #include "modelscanner.h"
@@ -159,7 +160,7 @@ int main(int argc, char **argv)
         return ExitScanFailed;
     } else if (options.textures) {
         for (const auto &name : host.textureNames)
-            std::cout << name << '\n';
+            std::cout << hueforge::Latin1ToUtf8(name) << '\n';
     } else {
         std::cout << host.status << '\n';
         for (const auto &line : host.lines)

@@ -1,5 +1,7 @@
 #include "materialjson.h"
 
+#include "latin1text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -191,7 +193,7 @@ bool MatchesTextures(const EditsJson &value, const MaterialRecord &onFile,
         ++used;
         const auto found = value.find(std::string(TextureSlotName(TextureSlot(slot))));
         if (found == value.end() || !found->is_string() ||
-            found->get_ref<const std::string &>() != *name)
+            found->get_ref<const std::string &>() != Latin1ToUtf8(*name))
             return false;
     }
     return value.size() == used;
@@ -321,7 +323,7 @@ ExportJson MaterialDocument(const MaterialTable &materials, const TextureNameTab
     ExportJson used = ExportJson::object();
     for (int slot = 0; slot < TextureSlotCount; ++slot) {
         if (const auto name = SlotTextureName(record, TextureSlot(slot), textures))
-            used[std::string(TextureSlotName(TextureSlot(slot)))] = std::string(*name);
+            used[std::string(TextureSlotName(TextureSlot(slot)))] = Latin1ToUtf8(*name);
     }
     material[std::string(TexturesKey)] = std::move(used);
     return material;
@@ -336,7 +338,7 @@ ExportJson ModelDocument(std::string_view file, std::int64_t size, std::string_v
     document["status"] = std::string(status);
     ExportJson names = ExportJson::array();
     for (int i = 0; i < std::min(textures.TextureCount, MaxTextureNames); ++i)
-        names.push_back(std::string(textures.Name(i)));
+        names.push_back(Latin1ToUtf8(textures.Name(i)));
     document["textures"] = std::move(names);
     ExportJson list = ExportJson::array();
     for (int row = 0; row < materials.MaterialCount; ++row)

@@ -18,7 +18,8 @@ using EditsJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::
                                        std::int64_t, std::uint64_t, float>;
 
 // The export document of a scanned model: the file as given, its size, the list's status
-// text, the texture names and every material with its record and all its fields.
+// text, the texture names and every material with its record and all its fields. Texture
+// names go from Latin-1 to UTF-8, so every name is kept whole.
 ExportJson ModelDocument(std::string_view file, std::int64_t size, std::string_view status,
                          const MaterialTable &materials, const TextureNameTable &textures);
 
@@ -30,7 +31,8 @@ ExportJson MaterialDocument(const MaterialTable &materials, const TextureNameTab
 // string "NaN", "Infinity" or "-Infinity".
 ExportJson FloatValue(float value);
 
-// The document as text: two-space indents, UTF-8 (bytes that are not are replaced).
+// The document as text: two-space indents, UTF-8. Bytes that are not UTF-8 (only a file name
+// given in another encoding can hold them) are replaced.
 std::string DocumentText(const ExportJson &document);
 
 // Reads an edits document; on failure the error says where the text is wrong.

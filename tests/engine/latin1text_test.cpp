@@ -36,16 +36,14 @@ TEST_P(Utf8ToLatin1Refuses, TextNoNameCanHold)
     EXPECT_EQ(Utf8ToLatin1(GetParam().utf8), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Utf8ToLatin1Refuses,
-                         ::testing::Values(RefusedCase{"Omega", "wing_Ω.dds"},
-                                           RefusedCase{"Euro", "€"},
-                                           RefusedCase{"CapitalYWithDiaeresis", "Ÿ"},
-                                           RefusedCase{"CutShort", "ab\xC3"},
-                                           RefusedCase{"LoneContinuation", "\x80"},
-                                           RefusedCase{"Overlong", "\xC0\x80"},
-                                           RefusedCase{"LeadWithoutContinuation", "\xC3z"},
-                                           RefusedCase{"Latin1BytesThemselves", "Fl\xFCgel"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf8ToLatin1Refuses,
+    ::testing::Values(RefusedCase{"Omega", "wing_Ω.dds"}, RefusedCase{"Euro", "€"},
+                      RefusedCase{"CapitalYWithDiaeresis", "Ÿ"}, RefusedCase{"CutShort", "ab\xC3"},
+                      RefusedCase{"LoneContinuation", "\x80"}, RefusedCase{"Overlong", "\xC0\x80"},
+                      RefusedCase{"LeadWithoutContinuation", "\xC3z"},
+                      RefusedCase{"Latin1BytesThemselves", "Fl\xFCgel"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct CaseRow {
     const char *name;
@@ -61,20 +59,20 @@ TEST_P(Latin1CaseTest, LettersCompareWithoutRegardToCase)
     EXPECT_EQ(Latin1EqualsIgnoringCase(GetParam().b, GetParam().a), GetParam().equal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Latin1CaseTest,
-    ::testing::Values(CaseRow{"Ascii", "CANOPY_T.DDS", "canopy_t.dds", true},
-                      CaseRow{"EAcute", "\xC9", "\xE9", true},
-                      CaseRow{"AGrave", "\xC0", "\xE0", true},
-                      CaseRow{"Thorn", "\xDE", "\xFE", true},
-                      CaseRow{"AccentedName", "FL\xDCGEL_\xC9.DDS", "fl\xFCgel_\xE9.dds", true},
-                      CaseRow{"TimesIsNotDivide", "\xD7", "\xF7", false},
-                      CaseRow{"SharpSIsNotYDiaeresis", "\xDF", "\xFF", false},
-                      CaseRow{"MicroIsItself", "\xB5", "\xB5", true},
-                      CaseRow{"AccentMatters", "\xC9", "E", false},
-                      CaseRow{"AtIsNoLetter", "@", "`", false},
-                      CaseRow{"Lengths", "abc", "ab", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Latin1CaseTest,
+                         ::testing::Values(CaseRow{"Ascii", "CANOPY_T.DDS", "canopy_t.dds", true},
+                                           CaseRow{"EAcute", "\xC9", "\xE9", true},
+                                           CaseRow{"AGrave", "\xC0", "\xE0", true},
+                                           CaseRow{"Thorn", "\xDE", "\xFE", true},
+                                           CaseRow{"AccentedName", "FL\xDCGEL_\xC9.DDS",
+                                                   "fl\xFCgel_\xE9.dds", true},
+                                           CaseRow{"TimesIsNotDivide", "\xD7", "\xF7", false},
+                                           CaseRow{"SharpSIsNotYDiaeresis", "\xDF", "\xFF", false},
+                                           CaseRow{"MicroIsItself", "\xB5", "\xB5", true},
+                                           CaseRow{"AccentMatters", "\xC9", "E", false},
+                                           CaseRow{"AtIsNoLetter", "@", "`", false},
+                                           CaseRow{"Lengths", "abc", "ab", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace hueforge

@@ -182,6 +182,29 @@ TEST_F(SelectorTest, PicksMaterialsByPositionOffsetAndTexture)
     EXPECT_EQ(Matches("texture=hull"), Rows{});
 }
 
+// Names are Latin-1 in the file and UTF-8 on the command line.
+TEST_F(SelectorTest, AnAccentedNameMatchesInEitherCase)
+{
+    using Rows = std::vector<int>;
+    std::strcpy(textures->Names[2].data(), "Fl\xFCgel_\xE9.dds");
+    textures->TextureCount = 3;
+    materials->Records[1].SetInt(RecordOffset::BumpTexture, 2);
+    EXPECT_EQ(Matches("texture=Flügel_é.dds"), Rows{1});
+    EXPECT_EQ(Matches("texture=FLÜGEL_É.DDS"), Rows{1});
+    EXPECT_EQ(Matches("texture=flügel_É.dds"), Rows{1});
+    EXPECT_EQ(Matches("texture=flugel_e.dds"), Rows{}); // the accents count
+}
+
+TEST(SelectorSyntax, ANameNoModelCanHoldIsRefused)
+{
+    for (const char *text : {"texture=wing_Ω.dds", "texture=Fl\xFCgel.dds"}) {
+        const auto selector = ParseSelector(text);
+        EXPECT_FALSE(selector) << text;
+        EXPECT_NE(selector.Error.find("texture names are Latin-1 text"), std::string::npos)
+            << selector.Error;
+    }
+}
+
 TEST(SelectorSyntax, RefusesWhatIsNoSelector)
 {
     for (const char *text : {"", "1", "1:", ":2", "0:1", "1:0", "a:b", "@", "@-5", "@0x",

@@ -166,9 +166,10 @@ protected:
         return window;
     }
 
-    QString WriteModel(const QString &name)
+    QString WriteModel(const QString &name,
+                       const hueforge::sample::ModelLayout &layout = TestModelLayout())
     {
-        model = hueforge::sample::GenerateModel(TestModelLayout());
+        model = hueforge::sample::GenerateModel(layout);
         const QString path = workDir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -416,6 +417,29 @@ TEST_F(MainWindowTest, ChoosingAModelListsItsMaterialsAndTextures)
 
     window->close();
     EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
+}
+
+// Names are Latin-1 bytes in the file: the texture list, the texture line and the row
+// tooltips show the same letters.
+TEST_F(MainWindowTest, AccentedTextureNamesShowTheSameEverywhere)
+{
+    auto layout = TestModelLayout();
+    layout.textureNames[1] = "Fl\xFCgel_\xE9.dds";
+    auto &record = layout.materialBlocks[0][0];
+    record.SetFlags1(0);
+    for (int slot = 0; slot < hueforge::TextureSlotCount; ++slot)
+        record.SetInt(hueforge::TextureSlotOffset(hueforge::TextureSlot(slot)), 0);
+    record.SetInt(hueforge::RecordOffset::DiffuseTexture, 1);
+    auto window = MakeWindow();
+    Choose(*window, WriteModel(QStringLiteral("glider.mdl"), layout));
+
+    const QString name = QStringLiteral("Fl\u00fcgel_\u00e9.dds");
+    EXPECT_EQ(Lines(*window, "ptslist").value(1), name);
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("texlist"));
+    list->setCurrentRow(0);
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("Label22"))->text(), name);
+    EXPECT_EQ(list->item(0)->toolTip(),
+              list->item(0)->text() + QStringLiteral("\nDiffuse: ") + name);
 }
 
 TEST_F(MainWindowTest, NoCompletionPopupOfTheOpenDialogStaysOnScreen)

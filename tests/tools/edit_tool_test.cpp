@@ -4,6 +4,7 @@
 #include "runtool.h"
 #include "testfiles.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -188,6 +189,51 @@ TEST_F(EditToolTest, ReadOnlyFileIsLeftAloneAndTheMessageSaysWhy)
                            ": Could not open the file for writing: " + reason + "\n");
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(Read("a.mdl") == model.bytes);
+}
+
+// Texture names are Latin-1 in the file; the tools show and read them as UTF-8.
+TEST(AccentedTextureNames, ShowWholeSelectInEitherCaseAndAnUnchangedExportApplies)
+{
+    testing::TempDir dir;
+    auto layout = sample::SampleModelLayout();
+    layout.textureNames[3] = "Fl\xFCgel_\xE9.dds"; // in place of the canopy's
+    const auto model = sample::GenerateModel(layout);
+    const auto path = dir.file("wing.mdl");
+    testing::WriteFileBytes(path, model.bytes);
+
+    const auto names = RunLister("--textures " + Quoted(path));
+    ASSERT_EQ(names.exitCode, 0) << names.err;
+    EXPECT_EQ(names.out, "glider_t.dds\nglider_t_bump.dds\nglider_t_spec.dds\nFlügel_é.dds\n"
+                         "panel_t.dds\n");
+
+    const auto exported = RunLister("--json " + Quoted(path));
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    const auto document = nlohmann::json::parse(exported.out);
+    EXPECT_EQ(document["textures"][3], "Flügel_é.dds");
+    int shown = 0;
+    for (const auto &material : document["materials"])
+        for (const auto &[slot, name] : material["Textures"].items())
+            shown += name == "Flügel_é.dds";
+    EXPECT_EQ(shown, 3);
+
+    testing::WriteFileBytes(dir.file("edits.json"),
+                            Bytes(exported.out.begin(), exported.out.end()));
+    const auto unchanged =
+        RunEdit("--apply " + Quoted(dir.file("edits.json")) + " " + Quoted(path));
+    EXPECT_EQ(unchanged.exitCode, 0) << unchanged.err;
+    EXPECT_EQ(unchanged.out, testing::Utf8(path) + ": 0 materials changed\n");
+    EXPECT_TRUE(testing::ReadFileBytes(path) == model.bytes);
+
+    for (const char *name : {"Flügel_é.dds", "FLÜGEL_É.DDS"}) {
+        const auto selected = RunEdit("--dry-run --select texture=" + std::string(name) +
+                                      " SpecularPower=3 " + Quoted(path));
+        EXPECT_EQ(selected.exitCode, 0) << name << "\n" << selected.err;
+        EXPECT_EQ(std::count(selected.out.begin(), selected.out.end(), '\n'), 3) << name;
+    }
+    const auto written =
+        RunEdit("--no-backup --select texture=flügel_é.DDS SpecularPower=3 " + Quoted(path));
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.out, testing::Utf8(path) + ": 3 materials changed\n");
 }
 
 TEST(ListerJson, AFailedScanStillShowsWhatWasRead)
