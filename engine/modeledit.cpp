@@ -9,15 +9,16 @@ namespace hueforge {
 std::optional<EditError> ScanForEditing(const std::filesystem::path &path, EditableModel &model)
 {
     SilentScanHost host;
-    switch (ScanModelFile(path, *model.Materials, *model.Textures, host)) {
+    const ScanResult scan = ScanModelFile(path, *model.Materials, *model.Textures, host);
+    switch (scan.Outcome) {
     case ScanOutcome::Scanned:
         return std::nullopt;
     case ScanOutcome::NotOpened:
-        return EditError{EditOutcome::NotOpened, "cannot be opened"};
+        return EditError{EditOutcome::NotOpened, "cannot be opened: " + scan.Reason};
     case ScanOutcome::Failed:
         break;
     }
-    return EditError{EditOutcome::ScanFailed, std::string(ScanErrorMessage)};
+    return EditError{EditOutcome::ScanFailed, "the scan failed: " + scan.Reason};
 }
 
 std::optional<EditError> ApplyToSelection(EditableModel &model,

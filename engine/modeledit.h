@@ -31,6 +31,8 @@ struct EditableModel {
     std::unique_ptr<TextureNameTable> Textures = std::make_unique<TextureNameTable>();
 };
 
+// Scans the file into the model; the error says why the file cannot be opened or why the scan
+// failed.
 std::optional<EditError> ScanForEditing(const std::filesystem::path &path, EditableModel &model);
 
 // Applies every edit, in order, to each material that at least one selector matches. A

@@ -6,8 +6,10 @@
 #include "materiallines.h"
 #include "modelscanner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -21,6 +23,7 @@ constexpr int ExitScanned = 0;
 constexpr int ExitNotOpened = 1;
 constexpr int ExitScanFailed = 2;
 constexpr int ExitUsage = 64;
+constexpr int ExitOutputFailed = 74;
 
 constexpr std::string_view Usage =
     "usage: hueforge-list [--show N] [--filter N] [--textures | --json] FILE\n"
@@ -29,7 +32,8 @@ constexpr std::string_view Usage =
     "  --textures   print the texture names instead\n"
     "  --json       print every material with all its fields as one JSON document\n"
     "  --version    print the version\n"
-    "exit status: 0 scanned, 1 the file cannot be opened, 2 the scan failed, 64 bad usage\n";
+    "exit status: 0 scanned, 1 the file cannot be opened, 2 the scan failed, 64 bad usage,\n"
+    "  74 the output cannot be written\n";
 
 struct Options {
     int show = 0;
@@ -78,6 +82,15 @@ bool ParseArguments(const std::vector<std::string> &arguments, Options &options)
     return !options.file.empty() && !(options.json && options.textures);
 }
 
+// Writes all of the output; false, with errno set, when it cannot be written (a full disk, a
+// closed pipe).
+bool WriteOutput(std::string_view text)
+{
+    errno = 0;
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+           std::fflush(stdout) == 0;
+}
+
 std::int64_t FileSize(const hueforge::MaterialTable &materials, const std::string &file)
 {
     if (materials.ScannedFileSize >= 0)
@@ -97,7 +110,6 @@ public:
     std::vector<std::string> textureNames;
     std::vector<std::string> lines;
     std::string status;
-    bool failed = false;
 
     void ClearMaterialList() override { lines.clear(); }
     void ClearTextureList() override { textureNames.clear(); }
@@ -112,7 +124,7 @@ public:
         status = hueforge::MaterialCountText(materials_.MaterialCount);
     }
     void SetSaveEnabled(bool) override {}
-    void ShowScanError(std::string_view) override { failed = true; }
+    void ShowScanError(std::string_view) override {}
 
 private:
     const Options &options_;
@@ -141,31 +153,38 @@ int main(int argc, char **argv)
     auto materials = std::make_unique<hueforge::MaterialTable>();
     auto textures = std::make_unique<hueforge::TextureNameTable>();
     ListHost host(options, *materials);
-    const auto outcome =
+    const hueforge::ScanResult scan =
         hueforge::ScanModelFile(hueforge::PathFromUtf8(options.file), *materials, *textures, host);
-    if (outcome == hueforge::ScanOutcome::NotOpened) {
-        std::cerr << "hueforge-list: cannot open '" << options.file << "'\n";
+    if (scan.Outcome == hueforge::ScanOutcome::NotOpened) {
+        std::cerr << "hueforge-list: cannot open '" << options.file << "': " << scan.Reason << '\n';
         return ExitNotOpened;
     }
-    const bool failed = outcome == hueforge::ScanOutcome::Failed;
+    const bool failed = scan.Outcome == hueforge::ScanOutcome::Failed;
     if (failed)
-        std::cerr << hueforge::ScanErrorMessage << '\n';
+        std::cerr << "hueforge-list: " << options.file << ": the scan failed: " << scan.Reason
+                  << '\n';
 
+    std::string output;
     if (options.json) {
         // A failed scan still shows what was read, with the error as its status.
         const std::string status(failed ? hueforge::ScanErrorMessage : host.status);
-        std::cout << hueforge::DocumentText(hueforge::ModelDocument(
+        output = hueforge::DocumentText(hueforge::ModelDocument(
             options.file, FileSize(*materials, options.file), status, *materials, *textures));
     } else if (failed) {
         return ExitScanFailed;
     } else if (options.textures) {
         for (const auto &name : host.textureNames)
-            std::cout << hueforge::Latin1ToUtf8(name) << '\n';
+            output.append(hueforge::Latin1ToUtf8(name)).append("\n");
     } else {
-        std::cout << host.status << '\n';
+        output.append(host.status).append("\n");
         for (const auto &line : host.lines)
-            std::cout << line << '\n';
+            output.append(line).append("\n");
     }
-    std::cout.flush();
-    return std::cout && !failed ? ExitScanned : ExitScanFailed;
+    if (!WriteOutput(output)) {
+        const int error = errno;
+        std::cerr << "hueforge-list: cannot write the output: "
+                  << (error ? std::strerror(error) : "the system gave no reason") << '\n';
+        return ExitOutputFailed;
+    }
+    return failed ? ExitScanFailed : ExitScanned;
 }

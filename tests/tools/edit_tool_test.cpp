@@ -5,6 +5,8 @@
 #include "testfiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -134,11 +136,12 @@ TEST_F(EditToolTest, ExitStatusTellsWhatHappened)
     const struct {
         std::string arguments;
         int exitCode;
-        const char *error;
+        std::string error;
     } cases[] = {
         {"--select all SpecularPower=2 " + File("missing.mdl") + " " + File("a.mdl"), 1,
-         "missing.mdl: cannot be opened"},
-        {"--select all SpecularPower=2 " + File("many.mdl"), 2, "Having a problem reading"},
+         "missing.mdl: cannot be opened: " + std::string(std::strerror(ENOENT))},
+        {"--select all SpecularPower=2 " + File("many.mdl"), 2,
+         "many.mdl: the scan failed: more than 1024 materials"},
         {"--select 3:1 SpecularPower=2 " + File("a.mdl"), 64, "'3:1' matches no material"},
         {"--select all DiffuseTexture=5 " + File("a.mdl"), 64, "not below the number of texture"},
         {"--select all SpecularPower=fast " + File("a.mdl"), 64, "'SpecularPower=fast'"},
@@ -245,6 +248,8 @@ TEST(ListerJson, AFailedScanStillShowsWhatWasRead)
 
     const auto run = RunLister("--json " + Quoted(dir.file("many.mdl")));
     EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "hueforge-list: " + testing::Utf8(dir.file("many.mdl")) +
+                           ": the scan failed: more than 1024 materials\n");
     const auto document = nlohmann::json::parse(run.out);
     EXPECT_EQ(document["status"], "Sorry. Having a problem reading this MDL");
     EXPECT_EQ(document["size"], bytes.size());

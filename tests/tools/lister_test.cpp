@@ -5,12 +5,15 @@
 #include "testfiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace hueforge {
 namespace {
 
+using testing::Bytes;
 using testing::Quoted;
 
 testing::ToolRun RunLister(const std::string &arguments)
@@ -43,28 +46,70 @@ TEST(Lister, ExitStatusTellsWhatHappened)
     testing::WriteFileBytes(dir.file("many.mdl"), tooMany.bytes());
     testing::WriteFileBytes(dir.file("empty.mdl"), {});
 
+    const std::string many = testing::Utf8(dir.file("many.mdl"));
+    const std::string missing = testing::Utf8(dir.file("missing.mdl"));
+
     struct Case {
         std::string arguments;
         int exitCode;
         std::string out;
+        std::string err; // what the messages start with
     };
     const Case cases[] = {
-        {Quoted(dir.file("missing.mdl")), 1, ""},
-        {Quoted(dir.file("many.mdl")), 2, ""},
-        {Quoted(dir.file("empty.mdl")), 0, "No materials found. This may be an old format MDL\n"},
-        {"", 64, ""},
-        {"--show 3 " + Quoted(dir.file("empty.mdl")), 64, ""},
-        {"--filter 0 " + Quoted(dir.file("empty.mdl")), 64, ""},
-        {"--show " + Quoted(dir.file("empty.mdl")), 64, ""},
-        {"--colour " + Quoted(dir.file("empty.mdl")), 64, ""},
-        {Quoted(dir.file("empty.mdl")) + " " + Quoted(dir.file("empty.mdl")), 64, ""},
+        {Quoted(dir.file("missing.mdl")), 1, "",
+         "hueforge-list: cannot open '" + missing + "': " + std::strerror(ENOENT) + "\n"},
+        {Quoted(dir.file("many.mdl")), 2, "",
+         "hueforge-list: " + many + ": the scan failed: more than 1024 materials\n"},
+        {"--textures " + Quoted(dir.file("many.mdl")), 2, "",
+         "hueforge-list: " + many + ": the scan failed: more than 1024 materials\n"},
+        {Quoted(dir.file("empty.mdl")), 0, "No materials found. This may be an old format MDL\n",
+         ""},
+        {"", 64, "", "usage: "},
+        {"--show 3 " + Quoted(dir.file("empty.mdl")), 64, "", "usage: "},
+        {"--filter 0 " + Quoted(dir.file("empty.mdl")), 64, "", "usage: "},
+        {"--show " + Quoted(dir.file("empty.mdl")), 64, "", "usage: "},
+        {"--colour " + Quoted(dir.file("empty.mdl")), 64, "", "usage: "},
+        {Quoted(dir.file("empty.mdl")) + " " + Quoted(dir.file("empty.mdl")), 64, "", "usage: "},
     };
     for (const auto &c : cases) {
         const auto result = RunLister(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments;
         EXPECT_EQ(result.out, c.out) << c.arguments;
+        EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.arguments;
+        EXPECT_EQ(result.err.empty(), c.err.empty()) << c.arguments << "\n" << result.err;
     }
 }
+
+#ifndef _WIN32
+// A full disk or a reader that went away is no failed scan: the output has its own status.
+TEST(Lister, OutputThatCannotBeWrittenHasItsOwnExitStatus)
+{
+    for (const std::string options : {"", "--textures ", "--json "}) {
+        const auto full = RunLister(options + Quoted(HUEFORGE_SAMPLE_PATH) + " >/dev/full");
+        EXPECT_EQ(full.exitCode, 74) << options;
+        EXPECT_EQ(full.err, std::string("hueforge-list: cannot write the output: ") +
+                                std::strerror(ENOSPC) + "\n")
+            << options;
+    }
+
+    // An export far larger than a pipe holds, read by a reader that stops after one byte. The
+    // shell ignores SIGPIPE, as a script's host may, so the write itself fails.
+    testing::TempDir dir;
+    testing::ByteBuilder large;
+    large.Chunk("MATE", 120 * 1024).Fill(120 * 1024);
+    testing::WriteFileBytes(dir.file("large.mdl"), large.bytes());
+    const auto status = dir.file("status");
+    const std::string script = "trap '' PIPE\n{ " + std::string(HUEFORGE_LIST_PATH) + " --json " +
+                               Quoted(dir.file("large.mdl")) + "; echo $? >" + Quoted(status) +
+                               "; } | head -c 1 >/dev/null\n";
+    testing::WriteFileBytes(dir.file("run.sh"), Bytes(script.begin(), script.end()));
+    const auto closed = testing::RunTool("sh", Quoted(dir.file("run.sh")));
+    EXPECT_EQ(closed.exitCode, 0) << closed.err;
+    EXPECT_EQ(testing::ReadAndRemove(status), "74\n");
+    EXPECT_EQ(closed.err, std::string("hueforge-list: cannot write the output: ") +
+                              std::strerror(EPIPE) + "\n");
+}
+#endif
 
 // One choice on every system: the tools write "\n" line ends and UTF-8, byte for byte the
 // same on Windows as on Linux, in output and in messages.
@@ -88,7 +133,8 @@ TEST(Lister, LinesEndInALineFeedAlone)
         EXPECT_EQ(run.err.find('\r'), std::string::npos) << arguments;
     }
     EXPECT_EQ(RunLister(Quoted(dir.file("missing.mdl"))).err,
-              "hueforge-list: cannot open '" + testing::Utf8(dir.file("missing.mdl")) + "'\n");
+              "hueforge-list: cannot open '" + testing::Utf8(dir.file("missing.mdl")) +
+                  "': " + std::strerror(ENOENT) + "\n");
 }
 
 // File names reach the tools whole, whatever their letters, and come back out as UTF-8. The
@@ -130,7 +176,8 @@ TEST(ToolsWithNonAsciiNames, GenerateListAndEditAModel)
     const auto missing = folder / testing::PathFromUtf8("Ö.mdl");
     const auto notFound = RunLister(Quoted(missing));
     EXPECT_EQ(notFound.exitCode, 1);
-    EXPECT_EQ(notFound.err, "hueforge-list: cannot open '" + testing::Utf8(missing) + "'\n");
+    EXPECT_EQ(notFound.err, "hueforge-list: cannot open '" + testing::Utf8(missing) +
+                                "': " + std::strerror(ENOENT) + "\n");
 }
 
 TEST(SampleModel, MatchesItsGenerator)
