@@ -294,6 +294,7 @@ bool TForm1::OpenModelFile(const QString &path)
 
 void TForm1::scanClick()
 {
+    written_.Clear();
     hueforge::ScanModelFile(FileSystemPath(modelPath_), *materials_, *textures_, *this);
 }
 
@@ -303,6 +304,8 @@ void TForm1::SaveAs1Click()
         return;
     hueforge::SaveOptions options;
     options.Backup = backupBeforeSave_;
+    options.Faults = saveFaults_;
+    options.Written = &written_;
     const hueforge::SaveResult result =
         hueforge::WriteModifiedMaterials(FileSystemPath(modelPath_), *materials_, options);
     if (result.Status != hueforge::SaveStatus::Saved) {

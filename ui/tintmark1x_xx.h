@@ -2,6 +2,7 @@
 
 #include "materialpanel.h"
 #include "materialtable.h"
+#include "materialwriter.h"
 #include "modelscanner.h"
 
 #include <QString>
@@ -42,6 +43,8 @@ public:
 
     // Replaces the dialogs the window shows; tests answer them through this.
     void SetDialogs(std::unique_ptr<WindowDialogs> dialogs);
+    // Faults the following saves meet, as a full disk would; for tests.
+    void SetSaveFaults(const hueforge::SaveFaults &faults) { saveFaults_ = faults; }
 
     // Rebuilds the material list and the status line from the table.
     void RefreshMaterialList() override;
@@ -128,4 +131,7 @@ private:
     int filterIndex_ = 1;
     // Copy the model to FILE.bak before its first save, unless a backup is there.
     bool backupBeforeSave_ = true;
+    // What saves since the last scan wrote or tried to write, so a retry accepts it on disk.
+    hueforge::WrittenRecords written_;
+    hueforge::SaveFaults saveFaults_;
 };

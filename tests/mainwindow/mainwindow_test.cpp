@@ -1112,6 +1112,70 @@ TEST_F(RowMenuTest, PasteWritesTheCopiedValuesButNotTheTexturesAndLastsAcrossRes
     EXPECT_EQ(UseMenu(4, QString()).value_or(QMap<QString, bool>{}).value(Paste), true);
 }
 
+// A save fails after writing row 1; row 1 is changed and sent back again. The retry finds
+// the first attempt's bytes in row 1, which the window wrote itself, and saves.
+TEST_F(RowMenuTest, ARetryAfterASaveThatFailedPartWayWritesExactlyTheIntendedFile)
+{
+    const QByteArray original = ReadAll(path);
+    window->SetSaveFaults({2, false});
+    SendBack(1, QStringLiteral("4"));
+    SendBack(3, QStringLiteral("5"));
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    ASSERT_EQ(script.errorTexts.size(), 1);
+    EXPECT_TRUE(script.errorTexts.first().contains(QLatin1String("Could not write material 4")))
+        << script.errorTexts.first().toStdString();
+    ASSERT_NE(ReadAll(path), original) << "row 1 was written";
+
+    window->SetSaveFaults({});
+    SendBack(1, QStringLiteral("6"));
+    QByteArray intended = original;
+    for (int row : {1, 3}) {
+        const auto &record = window->Materials().Records[std::size_t(row)];
+        intended.replace(window->Materials().Entries[std::size_t(row)].FileOffset,
+                         qsizetype(record.Bytes.size()),
+                         QByteArray(reinterpret_cast<const char *>(record.Bytes.data()),
+                                    qsizetype(record.Bytes.size())));
+    }
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    EXPECT_EQ(script.errorTexts.size(), 1) << script.errorTexts.last().toStdString();
+    EXPECT_EQ(ReadAll(path), intended);
+    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+    EXPECT_EQ(window->Materials().Entries[1].Modified, 0);
+}
+
+// What a failed save wrote or tried is the window's own only until the next scan.
+TEST_F(RowMenuTest, AScanForgetsWhatEarlierSavesWrote)
+{
+    window->SetSaveFaults({2, false});
+    SendBack(1, QStringLiteral("4"));
+    SendBack(3, QStringLiteral("5"));
+    const MaterialRecord tried = window->Materials().Records[3];
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    ASSERT_EQ(script.errorTexts.size(), 1);
+
+    window->SetSaveFaults({});
+    QTest::mouseClick(Button(*window, "scan"), Qt::LeftButton);
+    SendBack(3, QStringLiteral("7"));
+    // Another program leaves in row 3 the record the failed save had tried there.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(window->Materials().Entries[3].FileOffset);
+        file.write(reinterpret_cast<const char *>(tried.Bytes.data()), qint64(tried.Bytes.size()));
+    }
+    const QByteArray before = ReadAll(path);
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    ASSERT_EQ(script.errorTexts.size(), 2);
+    EXPECT_TRUE(script.errorTexts.last().contains(QLatin1String("changed on disk")))
+        << script.errorTexts.last().toStdString();
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(window->Materials().Entries[3].Modified, 1);
+}
+
 TEST_F(RowMenuTest, TheMenuKeyActsOnTheSelectedRow)
 {
     List()->setCurrentRow(2);
