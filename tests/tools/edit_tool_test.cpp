@@ -160,13 +160,132 @@ TEST_F(EditToolTest, ExitStatusTellsWhatHappened)
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.err;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << c.arguments << "\n" << run.err;
     }
-    // The good file beside the missing one was written; no other was touched.
-    EXPECT_FALSE(Read("a.mdl") == model.bytes);
+    // The good file beside the missing one was left alone, as every other.
+    EXPECT_TRUE(Read("a.mdl") == model.bytes);
     EXPECT_TRUE(Read("b.mdl") == model.bytes);
 
     const auto help = RunEdit("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("exit status"), std::string::npos);
+}
+
+struct SeveralFilesCase {
+    const char *name;
+    std::vector<std::string> files; // "many.mdl" fails its scan, "one.mdl" has one material
+    std::string selector;
+    int exitCode;
+    std::vector<std::pair<std::string, std::string>> errors; // each failing file and why
+};
+
+void PrintTo(const SeveralFilesCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class SeveralFilesTest : public EditToolTest,
+                         public ::testing::WithParamInterface<SeveralFilesCase> {};
+
+// Every file is opened, scanned, edited and checked before the first byte of any is written:
+// one failing file leaves all of them as they were, and every failing file is named.
+TEST_P(SeveralFilesTest, OneFailingFileLeavesEveryFileAsItWas)
+{
+    testing::ByteBuilder tooMany;
+    tooMany.Chunk("MATE", 120 * 1025).Fill(120 * 1025);
+    testing::WriteFileBytes(dir.file("many.mdl"), tooMany.bytes());
+    testing::WriteFileBytes(dir.file("one.mdl"),
+                            testing::ByteBuilder().Chunk("MATE", 120).Fill(120).bytes());
+    const Bytes one = Read("one.mdl");
+
+    std::string arguments = "--select " + GetParam().selector + " DetailMapScale=3";
+    for (const std::string &file : GetParam().files)
+        arguments += " " + File(file.c_str());
+    const auto run = RunEdit(arguments);
+
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+    EXPECT_EQ(run.out, "");
+    std::string expected;
+    for (const auto &[file, why] : GetParam().errors)
+        expected += "hueforge-edit: " + testing::Utf8(dir.file(file)) + ": " + why + "\n";
+    expected += "hueforge-edit: no file was written\n";
+    EXPECT_EQ(run.err, expected);
+    EXPECT_TRUE(Read("a.mdl") == model.bytes);
+    EXPECT_TRUE(Read("b.mdl") == model.bytes);
+    EXPECT_TRUE(Read("one.mdl") == one);
+    for (const char *backup : {"a.mdl.bak", "b.mdl.bak", "one.mdl.bak"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(backup))) << backup;
+}
+
+const SeveralFilesCase SeveralFilesCases[] = {
+    {"MissingLast",
+     {"a.mdl", "missing.mdl"},
+     "all",
+     1,
+     {{"missing.mdl", "cannot be opened: " + std::string(std::strerror(ENOENT))}}},
+    {"MissingFirst",
+     {"missing.mdl", "a.mdl", "b.mdl"},
+     "all",
+     1,
+     {{"missing.mdl", "cannot be opened: " + std::string(std::strerror(ENOENT))}}},
+    {"EveryFailingFileNamedAndTheHighestStatus",
+     {"a.mdl", "missing.mdl", "b.mdl", "many.mdl"},
+     "all",
+     2,
+     {{"missing.mdl", "cannot be opened: " + std::string(std::strerror(ENOENT))},
+      {"many.mdl", "the scan failed: more than 1024 materials"}}},
+    {"SelectorThatMatchesNothingInOneFile",
+     {"a.mdl", "one.mdl", "b.mdl"},
+     "1:2",
+     64,
+     {{"one.mdl", "selector '1:2' matches no material"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SeveralFilesTest, ::testing::ValuesIn(SeveralFilesCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A backup is made for every file before the first model is written, so one that cannot be
+// made stops them all.
+TEST_F(EditToolTest, ABackupThatCannotBeMadeLeavesEveryFileAsItWas)
+{
+    // With ".bak" added, the longest name a folder takes is too long.
+    const std::string longName = std::string(251, 'm') + ".mdl";
+    testing::WriteFileBytes(dir.file(longName), model.bytes);
+    const auto run = RunEdit("--select all DetailMapScale=3 " + File("a.mdl") + " " +
+                             File(longName.c_str()) + " " + File("b.mdl"));
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(longName + ": Could not make the backup copy"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("\nhueforge-edit: no file was written\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    for (const std::string name : {"a.mdl", longName.c_str(), "b.mdl"})
+        EXPECT_TRUE(testing::ReadFileBytes(dir.file(name)) == model.bytes) << name;
+}
+
+TEST_F(EditToolTest, ReadOnlyFileAmongSeveralLeavesEveryFileAsItWas)
+{
+    namespace fs = std::filesystem;
+    const auto path = dir.file("b.mdl");
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+#ifdef _WIN32
+    const std::string reason = "The file is read-only";
+#else
+    const std::string reason = "Permission denied";
+    if (std::fstream(path, std::ios::in | std::ios::out)) {
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+        GTEST_SKIP() << "this user may write read-only files";
+    }
+#endif
+    const auto run = RunEdit("--select all SpecularPower=3 " + File("a.mdl") + " " + File("b.mdl"));
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "hueforge-edit: " + testing::Utf8(path) +
+                           ": Could not open the file for writing: " + reason +
+                           "\nhueforge-edit: no file was written\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Read("a.mdl") == model.bytes);
+    EXPECT_TRUE(Read("b.mdl") == model.bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.mdl.bak")));
 }
 
 TEST_F(EditToolTest, ReadOnlyFileIsLeftAloneAndTheMessageSaysWhy)
