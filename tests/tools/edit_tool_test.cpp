@@ -19,12 +19,12 @@ using testing::Quoted;
 
 testing::ToolRun RunEdit(const std::string &arguments)
 {
-    return testing::RunTool(HUEFORGE_EDIT_PATH, arguments);
+    return testing::RunTool(testing::EditorToolPath(), arguments);
 }
 
 testing::ToolRun RunLister(const std::string &arguments)
 {
-    return testing::RunTool(HUEFORGE_LIST_PATH, arguments);
+    return testing::RunTool(testing::ListerPath(), arguments);
 }
 
 class EditToolTest : public ::testing::Test {

@@ -18,21 +18,21 @@ using testing::Quoted;
 
 testing::ToolRun RunLister(const std::string &arguments)
 {
-    return testing::RunTool(HUEFORGE_LIST_PATH, arguments);
+    return testing::RunTool(testing::ListerPath(), arguments);
 }
 
 TEST(Lister, ListsTheSampleModel)
 {
-    const auto diffuse = RunLister(Quoted(HUEFORGE_SAMPLE_PATH));
+    const auto diffuse = RunLister(Quoted(testing::SamplePath()));
     EXPECT_EQ(diffuse.exitCode, 0);
     EXPECT_EQ(diffuse.out.substr(0, diffuse.out.find('\n', 20) + 1),
               "12 Materials found\nLOD 01 01 000001C4  FF 7F 00 FF\n");
 
-    const auto power = RunLister("--show 2 --filter 2 " + Quoted(HUEFORGE_SAMPLE_PATH));
+    const auto power = RunLister("--show 2 --filter 2 " + Quoted(testing::SamplePath()));
     EXPECT_EQ(power.exitCode, 0);
     EXPECT_NE(power.out.find("\nOBJ 03 12 00002BD4 32.0000\n"), std::string::npos);
 
-    const auto textures = RunLister("--textures " + Quoted(HUEFORGE_SAMPLE_PATH));
+    const auto textures = RunLister("--textures " + Quoted(testing::SamplePath()));
     EXPECT_EQ(textures.exitCode, 0);
     EXPECT_EQ(textures.out, "glider_t.dds\nglider_t_bump.dds\nglider_t_spec.dds\ncanopy_t.dds\n"
                             "panel_t.dds\n");
@@ -85,7 +85,7 @@ TEST(Lister, ExitStatusTellsWhatHappened)
 TEST(Lister, OutputThatCannotBeWrittenHasItsOwnExitStatus)
 {
     for (const std::string options : {"", "--textures ", "--json "}) {
-        const auto full = RunLister(options + Quoted(HUEFORGE_SAMPLE_PATH) + " >/dev/full");
+        const auto full = RunLister(options + Quoted(testing::SamplePath()) + " >/dev/full");
         EXPECT_EQ(full.exitCode, 74) << options;
         EXPECT_EQ(full.err, std::string("hueforge-list: cannot write the output: ") +
                                 std::strerror(ENOSPC) + "\n")
@@ -99,7 +99,7 @@ TEST(Lister, OutputThatCannotBeWrittenHasItsOwnExitStatus)
     large.Chunk("MATE", 120 * 1024).Fill(120 * 1024);
     testing::WriteFileBytes(dir.file("large.mdl"), large.bytes());
     const auto status = dir.file("status");
-    const std::string script = "trap '' PIPE\n{ " + std::string(HUEFORGE_LIST_PATH) + " --json " +
+    const std::string script = "trap '' PIPE\n{ " + Quoted(testing::ListerPath()) + " --json " +
                                Quoted(dir.file("large.mdl")) + "; echo $? >" + Quoted(status) +
                                "; } | head -c 1 >/dev/null\n";
     testing::WriteFileBytes(dir.file("run.sh"), Bytes(script.begin(), script.end()));
@@ -117,11 +117,11 @@ TEST(Lister, LinesEndInALineFeedAlone)
 {
     testing::TempDir dir;
     const std::string runs[] = {
-        Quoted(HUEFORGE_SAMPLE_PATH),
-        "--textures " + Quoted(HUEFORGE_SAMPLE_PATH),
-        "--json " + Quoted(HUEFORGE_SAMPLE_PATH),
+        Quoted(testing::SamplePath()),
+        "--textures " + Quoted(testing::SamplePath()),
+        "--json " + Quoted(testing::SamplePath()),
         "--help",
-        "--show 9 " + Quoted(HUEFORGE_SAMPLE_PATH),
+        "--show 9 " + Quoted(testing::SamplePath()),
         Quoted(dir.file("missing.mdl")),
     };
     for (const auto &arguments : runs) {
@@ -148,7 +148,7 @@ TEST(ToolsWithNonAsciiNames, GenerateListAndEditAModel)
     const std::string name = testing::Utf8(model);
     const auto sampleBytes = sample::GenerateModel(sample::SampleModelLayout());
 
-    const auto generated = testing::RunTool(HUEFORGE_MDLGEN_PATH, Quoted(model));
+    const auto generated = testing::RunTool(testing::GeneratorPath(), Quoted(model));
     ASSERT_EQ(generated.exitCode, 0) << generated.err;
     ASSERT_TRUE(testing::ReadFileBytes(model) == sampleBytes.bytes);
 
@@ -161,8 +161,8 @@ TEST(ToolsWithNonAsciiNames, GenerateListAndEditAModel)
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
     EXPECT_EQ(nlohmann::json::parse(exported.out)["file"], name);
 
-    const auto edited =
-        testing::RunTool(HUEFORGE_EDIT_PATH, "--select 1:1 SpecularPower=2 " + Quoted(model));
+    const auto edited = testing::RunTool(testing::EditorToolPath(),
+                                         "--select 1:1 SpecularPower=2 " + Quoted(model));
     EXPECT_EQ(edited.exitCode, 0) << edited.err;
     EXPECT_EQ(edited.out, name + ": 1 materials changed\n");
     MaterialRecord record;
@@ -183,7 +183,7 @@ TEST(ToolsWithNonAsciiNames, GenerateListAndEditAModel)
 TEST(SampleModel, MatchesItsGenerator)
 {
     const auto generated = sample::GenerateModel(sample::SampleModelLayout()).bytes;
-    EXPECT_TRUE(testing::ReadFileBytes(HUEFORGE_SAMPLE_PATH) == generated)
+    EXPECT_TRUE(testing::ReadFileBytes(testing::SamplePath()) == generated)
         << "samples/sample.mdl is out of date: run hueforge-mdlgen samples/sample.mdl";
 }
 
