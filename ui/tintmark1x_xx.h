@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QColorDialog;
@@ -99,6 +100,14 @@ private:
     void ApplyFallbackFonts();
     void FitAutoSizeLabels();
     void ConnectHandlers();
+    // Runs work where the toolkit calls the window: an error it throws is shown by the general
+    // error handler, through the window's dialogs, and the window carries on.
+    void RunGuarded(const std::function<void()> &work);
+    // A slot that runs the handler that way.
+    auto Guarded(void (TForm1::*handler)())
+    {
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    }
     void RestoreSettings();
     QString ReadSettingText(const QString &name, const QString &fallback) const;
     int ReadSettingInteger(const QString &name, int fallback) const;

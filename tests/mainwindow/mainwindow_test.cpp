@@ -1190,4 +1190,137 @@ TEST_F(RowMenuTest, TheMenuKeyActsOnTheSelectedRow)
     EXPECT_FALSE(UseMenu(-1, QString(), true).has_value()) << "no row, no menu";
 }
 
+// Row 0 names in every slot a texture the list does not have: showing it fails with the
+// error "List index out of bounds", which the general error handler shows.
+class HandlerErrorTest : public RowMenuTest {
+protected:
+    void SetUp() override
+    {
+        RowMenuTest::SetUp();
+        auto layout = TestModelLayout();
+        for (int slot = 0; slot < hueforge::TextureSlotCount; ++slot)
+            layout.materialBlocks[0][0].SetInt(
+                hueforge::TextureSlotOffset(hueforge::TextureSlot(slot)), 9);
+        path = WriteModel(QStringLiteral("broken.mdl"), layout);
+        Choose(*window, path);
+        ASSERT_TRUE(script.errorTexts.isEmpty());
+    }
+
+    // The general error box was shown once, with the error's message and a full stop,
+    // captioned with the application title.
+    void ExpectTheGeneralError(const QString &message)
+    {
+        EXPECT_EQ(script.errorTexts, QStringList{message + QLatin1Char('.')});
+        EXPECT_EQ(script.errorCaptions, QStringList{HueforgeApplication::Title()});
+        script.errorTexts.clear();
+        script.errorCaptions.clear();
+    }
+
+    // Another row still shows, is sent back and saved.
+    void ExpectTheWindowStillWorks()
+    {
+        SendBack(1, QStringLiteral("12"));
+        EXPECT_TRUE(List()->item(1)->isSelected());
+        EXPECT_TRUE(script.errorTexts.isEmpty()) << script.errorTexts.join('|').toStdString();
+        EXPECT_EQ(window->Materials().Records[1].SpecularPower(), 12.0f);
+        script.confirmations.push_back(true);
+        QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+        EXPECT_TRUE(script.errorTexts.isEmpty()) << script.errorTexts.join('|').toStdString();
+        EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+        EXPECT_EQ(window->Materials().Entries[1].Modified, 0);
+        EXPECT_EQ(window->Materials().ScannedRecords[1].SpecularPower(), 12.0f);
+    }
+
+    QComboBox *SlotChooser() const
+    {
+        return window->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+    }
+};
+
+const QString ListIndexOutOfBounds = QStringLiteral("List index out of bounds");
+
+TEST_F(HandlerErrorTest, SelectingTheRow)
+{
+    List()->setCurrentRow(0);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    ExpectTheWindowStillWorks();
+}
+
+TEST_F(HandlerErrorTest, ChoosingAnotherTextureSlot)
+{
+    List()->setCurrentRow(0);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    SlotChooser()->setFocus();
+    QTest::keyClick(SlotChooser(), Qt::Key_Down);
+    EXPECT_EQ(SlotChooser()->currentIndex(), 1);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    ExpectTheWindowStillWorks();
+}
+
+TEST_F(HandlerErrorTest, SendingTheRowBack)
+{
+    List()->setCurrentRow(0);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    QTest::mouseClick(Button(*window, "Button6"), Qt::LeftButton);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    EXPECT_EQ(window->Materials().Entries[0].Modified, 1) << "the send back itself was done";
+    ExpectTheWindowStillWorks();
+}
+
+TEST_F(HandlerErrorTest, PastingIntoTheRowFromItsMenu)
+{
+    UseMenu(2, Copy);
+    List()->setCurrentRow(2);
+    UseMenu(0, Paste);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    EXPECT_EQ(window->Materials().Entries[0].Modified, 1);
+    ExpectTheWindowStillWorks();
+}
+
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAtCloseAreReportedAndTheWindowCloses)
+{
+    ASSERT_TRUE(QDir(configDir.path()).mkpath(QStringLiteral("Corvane.conf")));
+    auto window = MakeWindow();
+    window->show();
+    EXPECT_TRUE(window->close());
+    ASSERT_EQ(script.errorTexts.size(), 1);
+    EXPECT_TRUE(
+        script.errorTexts.first().startsWith(QStringLiteral("Could not write the settings")))
+        << script.errorTexts.first().toStdString();
+    EXPECT_TRUE(script.errorTexts.first().endsWith(QLatin1Char('.')));
+    EXPECT_EQ(script.errorCaptions, QStringList{HueforgeApplication::Title()});
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The general error box is the same whether the window's dialogs or the application show it.
+TEST(GeneralErrorBox, HasAnErrorIconTheMessageWithAFullStopAndTheTitle)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption, text;
+    QMessageBox::StandardButtons buttons;
+    const auto answer = [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        caption = box->windowTitle();
+        text = box->text();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, answer);
+    HueforgeApplication::ShowError(QStringLiteral("Invalid data type for 'Top'"));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(caption, HueforgeApplication::Title());
+    EXPECT_EQ(text, QStringLiteral("Invalid data type for 'Top'."));
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+
+    WindowDialogs dialogs;
+    icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, answer);
+    HueforgeApplication::ShowError(QStringLiteral("List index out of bounds"), dialogs, nullptr);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(caption, HueforgeApplication::Title());
+    EXPECT_EQ(text, QStringLiteral("List index out of bounds."));
+}
+
 } // namespace
