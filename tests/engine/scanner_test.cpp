@@ -361,9 +361,10 @@ TEST_F(ScannerTest, FileThatCannotBeOpenedGivesTheSystemsReason)
     EXPECT_EQ(result.Reason, std::strerror(ENOENT));
 }
 
+#ifndef _WIN32
 TEST_F(ScannerTest, AReadErrorFailsTheScanWithTheSystemsReason)
 {
-    // The process's own memory reads as a file whose first page is not mapped.
+    // On Linux the process's own memory reads as a file whose first page is not mapped.
     const std::filesystem::path file = "/proc/self/mem";
     if (!std::filesystem::is_regular_file(file))
         GTEST_SKIP() << "no such file on this system";
@@ -372,6 +373,7 @@ TEST_F(ScannerTest, AReadErrorFailsTheScanWithTheSystemsReason)
     EXPECT_EQ(result.Reason, std::string("cannot read the file: ") + std::strerror(EIO));
     EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
 }
+#endif
 
 TEST_F(ScannerTest, FileWithoutAKnownLengthIsReadToItsEnd)
 {
