@@ -260,7 +260,20 @@ TEST_F(EditToolTest, ABackupThatCannotBeMadeLeavesEveryFileAsItWas)
         EXPECT_TRUE(testing::ReadFileBytes(dir.file(name)) == model.bytes) << name;
 }
 
-TEST_F(EditToolTest, ReadOnlyFileAmongSeveralLeavesEveryFileAsItWas)
+struct ReadOnlyCase {
+    const char *name;
+    std::vector<std::string> files; // b.mdl is the read-only one
+    std::string lastMessage;
+};
+
+void PrintTo(const ReadOnlyCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ReadOnlyFileTest : public EditToolTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyFileTest, EveryFileIsLeftAloneAndTheMessageSaysWhy)
 {
     namespace fs = std::filesystem;
     const auto path = dir.file("b.mdl");
@@ -275,43 +288,28 @@ TEST_F(EditToolTest, ReadOnlyFileAmongSeveralLeavesEveryFileAsItWas)
         GTEST_SKIP() << "this user may write read-only files";
     }
 #endif
-    const auto run = RunEdit("--select all SpecularPower=3 " + File("a.mdl") + " " + File("b.mdl"));
+    std::string arguments = "--select all SpecularPower=3";
+    for (const std::string &file : GetParam().files)
+        arguments += " " + File(file.c_str());
+    const auto run = RunEdit(arguments);
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "hueforge-edit: " + testing::Utf8(path) +
-                           ": Could not open the file for writing: " + reason +
-                           "\nhueforge-edit: no file was written\n");
+                           ": Could not open the file for writing: " + reason + "\n" +
+                           GetParam().lastMessage);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(Read("a.mdl") == model.bytes);
     EXPECT_TRUE(Read("b.mdl") == model.bytes);
     EXPECT_FALSE(std::filesystem::exists(dir.file("a.mdl.bak")));
 }
 
-TEST_F(EditToolTest, ReadOnlyFileIsLeftAloneAndTheMessageSaysWhy)
-{
-    namespace fs = std::filesystem;
-    const auto path = dir.file("a.mdl");
-    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-#ifdef _WIN32
-    const std::string reason = "The file is read-only";
-#else
-    const std::string reason = "Permission denied";
-    if (std::fstream(path, std::ios::in | std::ios::out)) {
-        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
-        GTEST_SKIP() << "this user may write read-only files";
-    }
-#endif
-    const auto run = RunEdit("--select all SpecularPower=3 " + File("a.mdl"));
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
-
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "hueforge-edit: " + testing::Utf8(path) +
-                           ": Could not open the file for writing: " + reason + "\n");
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(Read("a.mdl") == model.bytes);
-}
+INSTANTIATE_TEST_SUITE_P(Table, ReadOnlyFileTest,
+                         ::testing::Values(ReadOnlyCase{"Alone", {"b.mdl"}, ""},
+                                           ReadOnlyCase{"AmongSeveral",
+                                                        {"a.mdl", "b.mdl"},
+                                                        "hueforge-edit: no file was written\n"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Texture names are Latin-1 in the file; the tools show and read them as UTF-8.
 TEST(AccentedTextureNames, ShowWholeSelectInEitherCaseAndAnUnchangedExportApplies)
