@@ -4,6 +4,7 @@
 #include "modelfile.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -47,20 +48,26 @@ SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials,
         const MaterialEntry &entry = materials.Entries[std::size_t(row)];
         if (!entry.Modified)
             continue;
+        const std::size_t trailing = TrailingByteCount(entry.Chunk);
         if (entry.FileOffset < 0 ||
-            std::int64_t(entry.FileOffset) + std::int64_t(MaterialRecordSize) > length)
+            std::int64_t(entry.FileOffset) + std::int64_t(ChunkRecordSize(entry.Chunk)) > length)
             return Failure(SaveStatus::ChangedOnDisk,
                            "The record of " + RowText(row, entry.FileOffset) +
                                " lies past the end of the file. Nothing was written.");
         MaterialRecord onDisk;
+        std::array<std::uint8_t, MaxTrailingBytes> trailingOnDisk{};
         if (!SeekFile(file, entry.FileOffset) ||
-            std::fread(onDisk.Bytes.data(), 1, MaterialRecordSize, file) != MaterialRecordSize)
+            std::fread(onDisk.Bytes.data(), 1, MaterialRecordSize, file) != MaterialRecordSize ||
+            std::fread(trailingOnDisk.data(), 1, trailing, file) != trailing)
             return Failure(
                 SaveStatus::WriteFailed,
                 WithSystemReason("Could not read " + RowText(row, entry.FileOffset), errno));
-        if (onDisk != materials.ScannedRecords[std::size_t(row)] &&
-            onDisk != materials.Records[std::size_t(row)] &&
-            !(written && written->Contains(row, onDisk)))
+        // The bytes after a "MAT3" record's 120 are never written, so they must be as scanned.
+        if ((onDisk != materials.ScannedRecords[std::size_t(row)] &&
+             onDisk != materials.Records[std::size_t(row)] &&
+             !(written && written->Contains(row, onDisk))) ||
+            !std::equal(trailingOnDisk.begin(), trailingOnDisk.begin() + trailing,
+                        entry.TrailingBytes.begin()))
             return Failure(SaveStatus::ChangedOnDisk,
                            "The file has changed on disk since it was read (" +
                                RowText(row, entry.FileOffset) +

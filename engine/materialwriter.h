@@ -41,7 +41,8 @@ struct SaveOptions {
 // ("r+b"): it is never created nor truncated, and its length never changes. Before anything
 // is written, the file's length must be the scanned one and each modified row must hold
 // the bytes the scan read, exactly its new record, or one that options.Written holds for it
-// (left by an earlier save that failed part way, so that the save can be retried).
+// (left by an earlier save that failed part way, so that the save can be retried). The 4
+// bytes that follow a "MAT3" record are never written and must still be as scanned.
 SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const MaterialTable &materials,
                                   const SaveOptions &options = {});
 

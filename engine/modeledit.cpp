@@ -60,10 +60,11 @@ ModelChanges CollectChanges(const EditableModel &model)
     changes.FileSize = materials.ScannedFileSize;
     for (int row = 0; row < materials.MaterialCount; ++row) {
         const auto i = std::size_t(row);
+        const MaterialEntry &entry = materials.Entries[i];
         if (materials.Records[i] != materials.ScannedRecords[i])
-            changes.Materials.push_back({row, materials.Entries[i].FileOffset,
-                                         materials.Entries[i].BlockNumber,
-                                         materials.ScannedRecords[i], materials.Records[i]});
+            changes.Materials.push_back({row, entry.FileOffset, entry.BlockNumber,
+                                         materials.ScannedRecords[i], materials.Records[i],
+                                         entry.Chunk, entry.TrailingBytes});
     }
     return changes;
 }
@@ -81,6 +82,8 @@ std::unique_ptr<MaterialTable> TableOfChanges(const ModelChanges &changes)
         const auto i = std::size_t(change.Row);
         table->Entries[i].FileOffset = change.FileOffset;
         table->Entries[i].Modified = 1;
+        table->Entries[i].Chunk = change.Chunk;
+        table->Entries[i].TrailingBytes = change.TrailingBytes;
         table->Records[i] = change.After;
         table->ScannedRecords[i] = change.Before;
     }

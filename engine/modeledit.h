@@ -47,6 +47,8 @@ struct MaterialChange {
     std::int32_t FileOffset = 0;
     int Block = 0;
     MaterialRecord Before, After;
+    MaterialChunk Chunk = MaterialChunk::Mate;
+    std::array<std::uint8_t, MaxTrailingBytes> TrailingBytes{}; // as scanned; never written
 };
 
 struct ModelChanges {

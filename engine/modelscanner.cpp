@@ -248,8 +248,8 @@ public:
                 break;
             if (byte == 'T' && MatchRest("EXT"))
                 ReadTextureChunk(ReadChunkSize());
-            else if (byte == 'M' && MatchRest("ATE"))
-                ReadMaterialChunk(ReadChunkSize());
+            else if (byte == 'M' && MatchRest("AT"))
+                MaterialTagEnd(stream_.Get());
         }
         materials_.ScannedFileSize = stream_.Position();
     }
@@ -263,6 +263,16 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // After "MAT": 'E' ends a "MATE" tag, '3' a "MAT3" tag; any other byte is a mismatch,
+    // consumed like any other.
+    void MaterialTagEnd(int fourth)
+    {
+        if (fourth == 'E')
+            ReadMaterialChunk(ReadChunkSize(), MaterialChunk::Mate);
+        else if (fourth == '3')
+            ReadMaterialChunk(ReadChunkSize(), MaterialChunk::Mat3);
     }
 
     // Little-endian signed size; negative when the data ends inside it.
@@ -303,13 +313,14 @@ private:
             host_.AppendTextureName(textures_.Name(i));
     }
 
-    void ReadMaterialChunk(std::int32_t size)
+    void ReadMaterialChunk(std::int32_t size, MaterialChunk chunk)
     {
-        const std::int32_t count = size / std::int32_t(MaterialRecordSize);
+        const auto recordSize = std::int32_t(ChunkRecordSize(chunk));
+        const std::int32_t count = size / recordSize;
         const std::int64_t firstOffset = stream_.Position();
         ++blockNumber_;
         for (std::int32_t j = 0; j < count; ++j) {
-            const std::int64_t offset = firstOffset + std::int64_t(MaterialRecordSize) * j;
+            const std::int64_t offset = firstOffset + std::int64_t(recordSize) * j;
             if (materials_.MaterialCount == MaxMaterials)
                 throw ScanFailure("more than " + std::to_string(MaxMaterials) + " materials");
             if (offset > std::numeric_limits<std::int32_t>::max())
@@ -319,14 +330,18 @@ private:
 
             const int row = materials_.MaterialCount;
             MaterialRecord &record = materials_.Records[std::size_t(row)];
-            if (stream_.Read(record.Bytes.data(), MaterialRecordSize) < MaterialRecordSize)
+            MaterialEntry &entry = materials_.Entries[std::size_t(row)];
+            entry.TrailingBytes = {};
+            const std::size_t trailing = TrailingByteCount(chunk);
+            if (stream_.Read(record.Bytes.data(), MaterialRecordSize) < MaterialRecordSize ||
+                stream_.Read(entry.TrailingBytes.data(), trailing) < trailing)
                 return; // cut short by the end of the file: not a material
             materials_.ScannedRecords[std::size_t(row)] = record;
 
-            MaterialEntry &entry = materials_.Entries[std::size_t(row)];
             entry.FileOffset = std::int32_t(offset);
             entry.Modified = 0;
             entry.BlockNumber = blockNumber_;
+            entry.Chunk = chunk;
             FillDisplayCopies(entry, record);
             ++materials_.MaterialCount;
         }

@@ -54,8 +54,8 @@ struct ScanResult {
     operator ScanOutcome() const { return Outcome; }
 };
 
-// Reads the file once, byte by byte, picking out every "TEXT" and "MATE" chunk into the
-// tables. Rows and names read before a failure stay in the tables. A file that shrinks
+// Reads the file once, byte by byte, picking out every "TEXT", "MATE" and "MAT3" chunk into
+// the tables. Rows and names read before a failure stay in the tables. A file that shrinks
 // while it is mapped is read again from its start, after the lists are cleared again. An
 // error the host raises while the scan runs ends it as a failure, with that reason.
 ScanResult ScanModelFile(const std::filesystem::path &path, MaterialTable &materials,

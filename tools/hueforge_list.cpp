@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -100,6 +101,16 @@ std::int64_t FileSize(const hueforge::MaterialTable &materials, const std::strin
     return error ? -1 : std::int64_t(size);
 }
 
+// The file's first bytes, for its form; fewer when the file is shorter or cannot be read.
+std::vector<std::uint8_t> FirstBytes(const std::string &file, std::size_t count)
+{
+    std::vector<std::uint8_t> bytes(count);
+    std::ifstream in(hueforge::PathFromUtf8(file), std::ios::binary);
+    in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(count));
+    bytes.resize(std::size_t(in.gcount()));
+    return bytes;
+}
+
 class ListHost : public hueforge::ScanHost {
 public:
     ListHost(const Options &options, const hueforge::MaterialTable &materials)
@@ -169,7 +180,8 @@ int main(int argc, char **argv)
         // A failed scan still shows what was read, with the error as its status.
         const std::string status(failed ? hueforge::ScanErrorMessage : host.status);
         output = hueforge::DocumentText(hueforge::ModelDocument(
-            options.file, FileSize(*materials, options.file), status, *materials, *textures));
+            options.file, FileSize(*materials, options.file),
+            hueforge::RiffForm(FirstBytes(options.file, 12)), status, *materials, *textures));
     } else if (failed) {
         return ExitScanFailed;
     } else if (options.textures) {

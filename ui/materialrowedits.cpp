@@ -46,10 +46,11 @@ bool PasteMaterialValues(const MaterialRecord &copied, MaterialTable &materials,
     return true;
 }
 
-std::string MaterialRowToolTip(std::string_view line, const MaterialRecord &record,
-                               const TextureNameTable &textures)
+std::string MaterialRowToolTip(std::string_view line, MaterialChunk chunk,
+                               const MaterialRecord &record, const TextureNameTable &textures)
 {
     std::string tip(line);
+    tip += chunk == MaterialChunk::Mat3 ? "\nPrepar3D material record" : "\nFSX material record";
     bool anyTexture = false;
     for (int s = 0; s < TextureSlotCount; ++s) {
         const auto slot = TextureSlot(s);

@@ -5,7 +5,9 @@
 #include "modelgen.h"
 #include "testfiles.h"
 
+#include <bit>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -391,6 +393,52 @@ TEST_F(WriteEveryFileTest, AWriteThatFailsPartWayLeavesTheOtherFilesToTheirOwnSa
     EXPECT_TRUE(testing::ReadFileBytes(files[0].Path) == WithChanges(files[0], 1));
     EXPECT_TRUE(testing::ReadFileBytes(files[1].Path) == WithChanges(files[1], 1));
     EXPECT_TRUE(testing::ReadFileBytes(files[2].Path) == WithChanges(files[2], 1));
+}
+
+// Every selector reaches "MAT3" records, and a write leaves the bytes after each record alone.
+TEST(ModelEditPrepar3D, WritesExactlyTheEditedFieldsAndNeverTheTrailingBytes)
+{
+    testing::TempDir dir;
+    const auto path = dir.file("model.mdl");
+    const auto generated = sample::GenerateModel(sample::Prepar3DSampleModelLayout());
+    testing::WriteFileBytes(path, generated.bytes);
+    EditableModel model;
+    ASSERT_FALSE(ScanForEditing(path, model));
+
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "@0x%x", unsigned(generated.materialOffsets[11]));
+    std::vector<MaterialSelector> selectors;
+    for (const char *s : {"1:2", "texture=canopy_t.dds", static_cast<const char *>(offset)})
+        selectors.push_back(*ParseSelector(s).Value);
+    ASSERT_FALSE(
+        ApplyToSelection(model, selectors, {*ParseFieldEdit("AlphaTestThreshold=0.5").Value}));
+    const ModelChanges changes = CollectChanges(model);
+    std::vector<int> rows;
+    for (const MaterialChange &change : changes.Materials)
+        rows.push_back(change.Row);
+    EXPECT_EQ(rows, (std::vector<int>{1, 3, 7, 11}));
+    ASSERT_FALSE(WriteChanges(path, changes));
+
+    Bytes expected = generated.bytes;
+    const auto half = std::bit_cast<std::uint32_t>(0.5f);
+    for (const int row : rows)
+        for (std::size_t i = 0; i < 4; ++i)
+            expected[std::size_t(generated.materialOffsets[std::size_t(row)]) +
+                     RecordOffset::AlphaTestThreshold + i] = std::uint8_t(half >> (8 * i));
+    EXPECT_TRUE(testing::ReadFileBytes(path) == expected);
+
+    // The save's check covers the bytes after the record too.
+    EditableModel again;
+    ASSERT_FALSE(ScanForEditing(path, again));
+    ASSERT_FALSE(
+        ApplyToSelection(again, selectors, {*ParseFieldEdit("AlphaTestThreshold=0.25").Value}));
+    Bytes changed = expected;
+    changed[std::size_t(generated.materialOffsets[3]) + 122] ^= 1;
+    testing::WriteFileBytes(path, changed);
+    const auto error = WriteChanges(path, CollectChanges(again));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Outcome, EditOutcome::Changed);
+    EXPECT_TRUE(testing::ReadFileBytes(path) == changed);
 }
 
 TEST(ModelEdit, ScanErrorsHaveTheirOutcomes)

@@ -439,7 +439,7 @@ TEST_F(MainWindowTest, AccentedTextureNamesShowTheSameEverywhere)
     list->setCurrentRow(0);
     EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("Label22"))->text(), name);
     EXPECT_EQ(list->item(0)->toolTip(),
-              list->item(0)->text() + QStringLiteral("\nDiffuse: ") + name);
+              list->item(0)->text() + QStringLiteral("\nFSX material record\nDiffuse: ") + name);
 }
 
 TEST_F(MainWindowTest, NoCompletionPopupOfTheOpenDialogStaysOnScreen)
@@ -588,6 +588,39 @@ TEST_F(MainWindowTest, ChangingTheDisplayChoiceRescansAndDropsUnsavedEdits)
     SendBackGreenDiffuse(*window, 3);
     QTest::keyClicks(chooser->lineEdit(), QStringLiteral("x"));
     EXPECT_EQ(window->Materials().Entries[3].Modified, 0);
+    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+}
+
+// Prepar3D builds keep 4 more bytes after each record, which a save leaves as they are.
+TEST_F(MainWindowTest, APrepar3DModelIsListedSentBackAndSavedLikeAnFsxOne)
+{
+    const QString path = WriteModel(QStringLiteral("glider_p3d.mdl"),
+                                    hueforge::sample::Prepar3DLayout(TestModelLayout()));
+    auto window = MakeWindow();
+    Choose(*window, path);
+    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+    EXPECT_EQ(Status(*window), QStringLiteral("5 Materials found"));
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("texlist"));
+    EXPECT_TRUE(list->item(2)->toolTip().contains(QStringLiteral("\nPrepar3D material record\n")));
+
+    list->setCurrentRow(2);
+    window->findChild<QLineEdit *>(QStringLiteral("NumEdit5"))->setText(QStringLiteral("4"));
+    QTest::mouseClick(Button(*window, "Button6"), Qt::LeftButton);
+    ASSERT_EQ(window->Materials().Entries[2].Modified, 1);
+    const MaterialRecord edited = window->Materials().Records[2];
+    EXPECT_EQ(edited.SpecularPower(), 4.0f);
+
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    EXPECT_TRUE(script.errorTexts.isEmpty())
+        << script.errorTexts.join(QLatin1Char('\n')).toStdString();
+    std::vector<std::uint8_t> expected = model.bytes;
+    std::copy(edited.Bytes.begin(), edited.Bytes.end(),
+              expected.begin() + model.materialOffsets[2]);
+    EXPECT_EQ(ReadAll(path), QByteArray(reinterpret_cast<const char *>(expected.data()),
+                                        qsizetype(expected.size())));
+    EXPECT_EQ(window->Materials().Records[2], edited);
+    EXPECT_EQ(window->Materials().Entries[2].Modified, 0);
     EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
 }
 
@@ -1030,8 +1063,9 @@ TEST_F(RowMenuTest, EachRowsToolTipShowsItsLineAndTexturesAndUnsavedRowsAreBold)
 {
     for (int row = 0; row < 5; ++row) {
         const auto &record = window->Materials().Records[std::size_t(row)];
-        const std::string expected = hueforge::MaterialRowToolTip(
-            List()->item(row)->text().toStdString(), record, window->Textures());
+        const std::string expected =
+            hueforge::MaterialRowToolTip(List()->item(row)->text().toStdString(),
+                                         hueforge::MaterialChunk::Mate, record, window->Textures());
         EXPECT_EQ(List()->item(row)->toolTip().toStdString(), expected) << row;
         EXPECT_TRUE(List()->item(row)->toolTip().startsWith(ExpectedLines("LOD")[row]));
         EXPECT_FALSE(Bold(row)) << row;

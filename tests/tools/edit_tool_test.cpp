@@ -126,6 +126,55 @@ TEST_F(EditToolTest, ExportEditApply)
     EXPECT_TRUE(Read("a.mdl") == expected);
 }
 
+// A Prepar3D build: the tools reach its "MAT3" records and never write the 4 bytes after each.
+TEST(EditToolPrepar3D, SelectorsEditsAndAppliedExportsWriteOnlyTheirFields)
+{
+    testing::TempDir dir;
+    const auto model = sample::GenerateModel(sample::Prepar3DSampleModelLayout());
+    testing::WriteFileBytes(dir.file("p.mdl"), model.bytes);
+    const std::string file = Quoted(dir.file("p.mdl"));
+
+    const auto dry = RunEdit("--dry-run --select @0x2bc --select 3:12 SpecularPower=3 " + file);
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    const std::string name = dir.file("p.mdl").string();
+    EXPECT_EQ(dry.out,
+              name + " 1:3 SpecularPower 24 -> 3\n" + name + " 3:12 SpecularPower 32 -> 3\n");
+
+    const auto exported = RunLister("--json " + file);
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    testing::WriteFileBytes(dir.file("edits.json"),
+                            Bytes(exported.out.begin(), exported.out.end()));
+    const auto unchanged = RunEdit("--apply " + Quoted(dir.file("edits.json")) + " " + file);
+    EXPECT_EQ(unchanged.exitCode, 0) << unchanged.err;
+    EXPECT_EQ(unchanged.out, name + ": 0 materials changed\n");
+    EXPECT_TRUE(testing::ReadFileBytes(dir.file("p.mdl")) == model.bytes);
+
+    auto document = nlohmann::ordered_json::parse(exported.out);
+    document["materials"][2]["DestinationBlend"] = "invSrcAlpha";
+    document["materials"][11]["Flags1"] = 0;
+    const std::string edited = document.dump(1);
+    testing::WriteFileBytes(dir.file("edits.json"), Bytes(edited.begin(), edited.end()));
+    const auto applied =
+        RunEdit("--no-backup --apply " + Quoted(dir.file("edits.json")) + " " + file);
+    EXPECT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_EQ(applied.out, name + ": 2 materials changed\n");
+    Bytes expected = model.bytes;
+    expected[std::size_t(model.materialOffsets[2]) + RecordOffset::DestinationBlend] = 6;
+    expected[std::size_t(model.materialOffsets[11]) + RecordOffset::Flags1] = 0;
+    EXPECT_TRUE(testing::ReadFileBytes(dir.file("p.mdl")) == expected);
+
+    // An export whose "Extra" was changed is refused, naming the key.
+    document = nlohmann::ordered_json::parse(RunLister("--json " + file).out);
+    document["materials"][5]["Extra"] = "0000803f";
+    const std::string extra = document.dump(1);
+    testing::WriteFileBytes(dir.file("edits.json"), Bytes(extra.begin(), extra.end()));
+    const auto refused = RunEdit("--apply " + Quoted(dir.file("edits.json")) + " " + file);
+    EXPECT_EQ(refused.exitCode, 64);
+    EXPECT_NE(refused.err.find("key \"Extra\": is \"0000c040\" in the file"), std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(testing::ReadFileBytes(dir.file("p.mdl")) == expected);
+}
+
 TEST_F(EditToolTest, ExitStatusTellsWhatHappened)
 {
     testing::ByteBuilder tooMany;

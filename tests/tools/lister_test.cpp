@@ -185,6 +185,63 @@ TEST(SampleModel, MatchesItsGenerator)
     const auto generated = sample::GenerateModel(sample::SampleModelLayout()).bytes;
     EXPECT_TRUE(testing::ReadFileBytes(testing::SamplePath()) == generated)
         << "samples/sample.mdl is out of date: run hueforge-mdlgen samples/sample.mdl";
+    const auto prepar3d = sample::GenerateModel(sample::Prepar3DSampleModelLayout()).bytes;
+    EXPECT_TRUE(testing::ReadFileBytes(testing::Prepar3DSamplePath()) == prepar3d)
+        << "samples/sample-p3d.mdl is out of date: run "
+           "hueforge-mdlgen --p3d samples/sample-p3d.mdl";
+}
+
+TEST(Lister, ListsAPrepar3DModelAndExportsItsForm)
+{
+    const auto listed = RunLister(Quoted(testing::Prepar3DSamplePath()));
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out.substr(0, listed.out.find('\n', 20) + 1),
+              "12 Materials found\nLOD 01 01 000001C4  FF 7F 00 FF\n");
+    EXPECT_NE(listed.out.find("\nLOD 03 12 00003670  91 7F 6D FF\n"), std::string::npos);
+
+    const auto exported = RunLister("--json " + Quoted(testing::Prepar3DSamplePath()));
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    const auto document = nlohmann::json::parse(exported.out);
+    EXPECT_EQ(document["form"], "PV20");
+    EXPECT_EQ(document["materials"][11]["Chunk"], "MAT3");
+    EXPECT_EQ(document["materials"][11]["Extra"], "00000041"); // 8.0
+
+    EXPECT_EQ(
+        nlohmann::json::parse(RunLister("--json " + Quoted(testing::SamplePath())).out)["form"],
+        "MDLX");
+    testing::TempDir dir;
+    testing::WriteFileBytes(dir.file("bare.mdl"), testing::ByteBuilder().Text("RIFF").bytes());
+    EXPECT_TRUE(
+        nlohmann::json::parse(RunLister("--json " + Quoted(dir.file("bare.mdl"))).out)["form"]
+            .is_null());
+}
+
+TEST(ModelGenerator, WritesThePrepar3DBuildOfTheSample)
+{
+    testing::TempDir dir;
+    const auto run =
+        testing::RunTool(testing::GeneratorPath(), "--p3d " + Quoted(dir.file("p.mdl")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(testing::ReadFileBytes(dir.file("p.mdl")) ==
+                sample::GenerateModel(sample::Prepar3DSampleModelLayout()).bytes);
+}
+
+// A size is read whole: a negative, huge or partly numeric one used to ask for an enormous
+// model, or an empty one.
+TEST(ModelGenerator, RefusesASizeThatIsNotAWholeNumberOfMiBInRange)
+{
+    testing::TempDir dir;
+    for (const std::string size :
+         {"-5", "abc", "1.5", "0", "1025", "99999999999", "4x", "''", "' 5'"}) {
+        const auto run =
+            testing::RunTool(testing::GeneratorPath(), Quoted(dir.file("big.mdl")) + " " + size);
+        EXPECT_EQ(run.exitCode, 64) << size;
+        EXPECT_NE(run.err.find("usage: hueforge-mdlgen"), std::string::npos) << size;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("big.mdl"))) << size;
+    }
+    EXPECT_EQ(
+        testing::RunTool(testing::GeneratorPath(), "--large " + Quoted(dir.file("x.mdl"))).exitCode,
+        64);
 }
 
 } // namespace

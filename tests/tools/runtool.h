@@ -47,6 +47,10 @@ inline std::string SamplePath()
 {
     return TestFile("HUEFORGE_SAMPLE_PATH", HUEFORGE_SAMPLE_PATH);
 }
+inline std::string Prepar3DSamplePath()
+{
+    return TestFile("HUEFORGE_P3D_SAMPLE_PATH", HUEFORGE_P3D_SAMPLE_PATH);
+}
 
 inline std::string ReadAndRemove(const std::filesystem::path &file)
 {
