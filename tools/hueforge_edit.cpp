@@ -27,6 +27,8 @@ constexpr std::string_view Usage =
     "  --apply      write the fields of an edited hueforge-list --json export\n"
     "  --dry-run    print each change as FILE BLOCK:POSITION FIELD old -> new\n"
     "  --no-backup  do not copy a file to FILE.bak before its first change\n"
+    "Every file is scanned, edited and checked, and backed up, before any is written; when\n"
+    "one fails, none is written.\n"
     "exit status: 0 done, 1 a file cannot be opened or written, 2 a scan failed,\n"
     "  3 a file changed since it was scanned or exported, 64 bad usage or value\n";
 
