@@ -4,6 +4,7 @@
 #include "latin1text.h"
 #include "materialjson.h"
 #include "materiallines.h"
+#include "modelfile.h"
 #include "modelscanner.h"
 
 #include <cerrno>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -104,10 +104,10 @@ std::int64_t FileSize(const hueforge::MaterialTable &materials, const std::strin
 // The file's first bytes, for its form; fewer when the file is shorter or cannot be read.
 std::vector<std::uint8_t> FirstBytes(const std::string &file, std::size_t count)
 {
+    // Opened as the scan opens it, so a pipe put in the file's place cannot make it wait.
     std::vector<std::uint8_t> bytes(count);
-    std::ifstream in(hueforge::PathFromUtf8(file), std::ios::binary);
-    in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(count));
-    bytes.resize(std::size_t(in.gcount()));
+    const hueforge::FileHandle in = hueforge::OpenFile(hueforge::PathFromUtf8(file), "rb");
+    bytes.resize(in ? std::fread(bytes.data(), 1, count, in.get()) : 0);
     return bytes;
 }
 
