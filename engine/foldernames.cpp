@@ -1,5 +1,7 @@
 #include "foldernames.h"
 
+#include "latin1text.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -42,16 +44,6 @@ std::optional<char32_t> NextUtf8(std::string_view text, std::size_t &at)
         return std::nullopt;
     at += std::size_t(length);
     return value;
-}
-
-char32_t FoldCharacter(char32_t c)
-{
-    if (c >= U'A' && c <= U'Z')
-        return c + 0x20;
-    // Latin-1 capitals from À to Þ, except the multiplication sign.
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return c + 0x20;
-    return c;
 }
 
 std::u32string NameCharacters(const std::filesystem::path &name)
@@ -115,7 +107,7 @@ std::string Utf8Text(std::u32string_view characters)
 
 std::u32string FoldCase(std::u32string characters)
 {
-    std::transform(characters.begin(), characters.end(), characters.begin(), FoldCharacter);
+    std::transform(characters.begin(), characters.end(), characters.begin(), Latin1SmallLetter);
     return characters;
 }
 

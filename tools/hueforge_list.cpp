@@ -1,15 +1,18 @@
 // hueforge-list: prints what the editor's material list would show for a model file.
 #include "commandline.h"
 #include "hueforgeversion.h"
+#include "latin1text.h"
 #include "materialjson.h"
 #include "materiallines.h"
+#include "modelfile.h"
 #include "modelscanner.h"
 #include "texturefilesjson.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -23,6 +26,7 @@ constexpr int ExitScanned = 0;
 constexpr int ExitNotOpened = 1;
 constexpr int ExitScanFailed = 2;
 constexpr int ExitUsage = 64;
+constexpr int ExitOutputFailed = 74;
 
 constexpr std::string_view Usage =
     "usage: hueforge-list [--show N] [--filter N]\n"
@@ -36,7 +40,8 @@ constexpr std::string_view Usage =
     "  --simulator FOLDER  with --json: the simulator's folder, where texture.cfg fallbacks\n"
     "                      into the simulator's own folders are looked up\n"
     "  --version    print the version\n"
-    "exit status: 0 scanned, 1 the file cannot be opened, 2 the scan failed, 64 bad usage\n";
+    "exit status: 0 scanned, 1 the file cannot be opened, 2 the scan failed, 64 bad usage,\n"
+    "  74 the output cannot be written\n";
 
 struct Options {
     int show = 0;
@@ -96,6 +101,15 @@ bool ParseArguments(const std::vector<std::string> &arguments, Options &options)
            (options.json || !textureFiles);
 }
 
+// Writes all of the output; false, with errno set, when it cannot be written (a full disk, a
+// closed pipe).
+bool WriteOutput(std::string_view text)
+{
+    errno = 0;
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+           std::fflush(stdout) == 0;
+}
+
 std::int64_t FileSize(const hueforge::MaterialTable &materials, const std::string &file)
 {
     if (materials.ScannedFileSize >= 0)
@@ -108,10 +122,10 @@ std::int64_t FileSize(const hueforge::MaterialTable &materials, const std::strin
 // The file's first bytes, for its form; fewer when the file is shorter or cannot be read.
 std::vector<std::uint8_t> FirstBytes(const std::string &file, std::size_t count)
 {
+    // Opened as the scan opens it, so a pipe put in the file's place cannot make it wait.
     std::vector<std::uint8_t> bytes(count);
-    std::ifstream in(hueforge::PathFromUtf8(file), std::ios::binary);
-    in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(count));
-    bytes.resize(std::size_t(in.gcount()));
+    const hueforge::FileHandle in = hueforge::OpenFile(hueforge::PathFromUtf8(file), "rb");
+    bytes.resize(in ? std::fread(bytes.data(), 1, count, in.get()) : 0);
     return bytes;
 }
 
@@ -125,7 +139,6 @@ public:
     std::vector<std::string> textureNames;
     std::vector<std::string> lines;
     std::string status;
-    bool failed = false;
 
     void ClearMaterialList() override { lines.clear(); }
     void ClearTextureList() override { textureNames.clear(); }
@@ -140,7 +153,7 @@ public:
         status = hueforge::MaterialCountText(materials_.MaterialCount);
     }
     void SetSaveEnabled(bool) override {}
-    void ShowScanError(std::string_view) override { failed = true; }
+    void ShowScanError(std::string_view) override {}
 
 private:
     const Options &options_;
@@ -169,16 +182,18 @@ int main(int argc, char **argv)
     auto materials = std::make_unique<hueforge::MaterialTable>();
     auto textures = std::make_unique<hueforge::TextureNameTable>();
     ListHost host(options, *materials);
-    const auto outcome =
+    const hueforge::ScanResult scan =
         hueforge::ScanModelFile(hueforge::PathFromUtf8(options.file), *materials, *textures, host);
-    if (outcome == hueforge::ScanOutcome::NotOpened) {
-        std::cerr << "hueforge-list: cannot open '" << options.file << "'\n";
+    if (scan.Outcome == hueforge::ScanOutcome::NotOpened) {
+        std::cerr << "hueforge-list: cannot open '" << options.file << "': " << scan.Reason << '\n';
         return ExitNotOpened;
     }
-    const bool failed = outcome == hueforge::ScanOutcome::Failed;
+    const bool failed = scan.Outcome == hueforge::ScanOutcome::Failed;
     if (failed)
-        std::cerr << hueforge::ScanErrorMessage << '\n';
+        std::cerr << "hueforge-list: " << options.file << ": the scan failed: " << scan.Reason
+                  << '\n';
 
+    std::string output;
     if (options.json) {
         hueforge::TextureFinder finder(hueforge::PathFromUtf8(options.file),
                                        hueforge::PathFromUtf8(options.simulator));
@@ -192,17 +207,22 @@ int main(int argc, char **argv)
                                                 hueforge::RiffForm(FirstBytes(options.file, 12)),
                                                 status, *materials, *textures);
         hueforge::AddTextureFiles(document, finder, *textures);
-        std::cout << hueforge::DocumentText(document);
+        output = hueforge::DocumentText(document);
     } else if (failed) {
         return ExitScanFailed;
     } else if (options.textures) {
         for (const auto &name : host.textureNames)
-            std::cout << name << '\n';
+            output.append(hueforge::Latin1ToUtf8(name)).append("\n");
     } else {
-        std::cout << host.status << '\n';
+        output.append(host.status).append("\n");
         for (const auto &line : host.lines)
-            std::cout << line << '\n';
+            output.append(line).append("\n");
     }
-    std::cout.flush();
-    return std::cout && !failed ? ExitScanned : ExitScanFailed;
+    if (!WriteOutput(output)) {
+        const int error = errno;
+        std::cerr << "hueforge-list: cannot write the output: "
+                  << (error ? std::strerror(error) : "the system gave no reason") << '\n';
+        return ExitOutputFailed;
+    }
+    return failed ? ExitScanFailed : ExitScanned;
 }

@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "foldernames.h"
 #include "hueforgeversion.h"
+#include "latin1text.h"
 #include "modelfile.h"
 #include "modelscanner.h"
 #include "textureimage.h"
@@ -100,9 +101,9 @@ std::optional<std::string> ChosenTexture(const TextureNameTable &textures, std::
     if (error == std::errc() && end == given.data() + given.size())
         return index >= 0 && index < count ? std::optional(std::string(textures.Name(index)))
                                            : std::nullopt;
-    const std::u32string wanted = FoldCase(TextCharacters(given));
-    for (int i = 0; i < count; ++i)
-        if (FoldCase(Latin1Characters(textures.Name(i))) == wanted)
+    const std::optional<std::string> wanted = Utf8ToLatin1(given);
+    for (int i = 0; wanted && i < count; ++i)
+        if (Latin1EqualsIgnoringCase(textures.Name(i), *wanted))
             return std::string(textures.Name(i));
     return std::nullopt;
 }
@@ -175,7 +176,7 @@ int main(int argc, char **argv)
     const auto name = ChosenTexture(*textures, options.texture);
     if (!name)
         return Fail(ExitNotFound, options.model + " has no texture \"" + options.texture + "\"");
-    const std::string shownName = Utf8Text(Latin1Characters(*name));
+    const std::string shownName = Latin1ToUtf8(*name);
     const TextureFileResult found = finder.Find(*name);
     if (found.Status != TextureFileStatus::Found)
         return Fail(ExitNotFound, shownName + ": " + found.How);

@@ -1,5 +1,6 @@
 #include "materialjson.h"
 
+#include "latin1text.h"
 #include "texturefilesjson.h"
 
 #include <algorithm>
@@ -203,7 +204,7 @@ bool MatchesTextures(const EditsJson &value, const MaterialRecord &onFile,
         ++used;
         const auto found = value.find(std::string(TextureSlotName(TextureSlot(slot))));
         if (found == value.end() || !found->is_string() ||
-            found->get_ref<const std::string &>() != *name)
+            found->get_ref<const std::string &>() != Latin1ToUtf8(*name))
             return false;
     }
     return value.size() == used;
@@ -345,7 +346,7 @@ ExportJson MaterialDocument(const MaterialTable &materials, const TextureNameTab
     ExportJson used = ExportJson::object();
     for (int slot = 0; slot < TextureSlotCount; ++slot) {
         if (const auto name = SlotTextureName(record, TextureSlot(slot), textures))
-            used[std::string(TextureSlotName(TextureSlot(slot)))] = std::string(*name);
+            used[std::string(TextureSlotName(TextureSlot(slot)))] = Latin1ToUtf8(*name);
     }
     material[std::string(TexturesKey)] = std::move(used);
     material[std::string(ChunkKey)] = std::string(MaterialChunkTag(entry.Chunk));
@@ -373,7 +374,7 @@ ExportJson ModelDocument(std::string_view file, std::int64_t size,
     document["status"] = std::string(status);
     ExportJson names = ExportJson::array();
     for (int i = 0; i < std::min(textures.TextureCount, MaxTextureNames); ++i)
-        names.push_back(std::string(textures.Name(i)));
+        names.push_back(Latin1ToUtf8(textures.Name(i)));
     document["textures"] = std::move(names);
     ExportJson list = ExportJson::array();
     for (int row = 0; row < materials.MaterialCount; ++row)

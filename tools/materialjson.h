@@ -25,7 +25,8 @@ std::optional<std::string> RiffForm(std::span<const std::uint8_t> firstBytes);
 
 // The export document of a scanned model, keys in this order: "file" as given, its "size",
 // its "form" (null when it is no RIFF file), the list's "status" text, the "textures" names
-// and the "materials", each with its record and all its fields.
+// and the "materials", each with its record and all its fields. Texture names go from
+// Latin-1 to UTF-8, so every name is kept whole.
 ExportJson ModelDocument(std::string_view file, std::int64_t size,
                          const std::optional<std::string> &form, std::string_view status,
                          const MaterialTable &materials, const TextureNameTable &textures);
@@ -41,7 +42,8 @@ ExportJson MaterialDocument(const MaterialTable &materials, const TextureNameTab
 // string "NaN", "Infinity" or "-Infinity".
 ExportJson FloatValue(float value);
 
-// The document as text: two-space indents, UTF-8 (bytes that are not are replaced).
+// The document as text: two-space indents, UTF-8. Bytes that are not UTF-8 (only a file name
+// given in another encoding can hold them) are replaced.
 std::string DocumentText(const ExportJson &document);
 
 // Reads an edits document; on failure the error says where the text is wrong.

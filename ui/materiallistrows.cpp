@@ -26,7 +26,7 @@ void ShowMaterialRowDetails(QListWidget &list, const hueforge::MaterialTable &ma
         const std::string tip =
             hueforge::MaterialRowToolTip(item->text().toStdString(), materials.Entries[index].Chunk,
                                          materials.Records[index], textures);
-        item->setToolTip(QString::fromLatin1(tip.data(), qsizetype(tip.size())));
+        item->setToolTip(QString::fromUtf8(tip.data(), qsizetype(tip.size())));
         if (materials.Entries[index].Modified != 0)
             item->setFont(bold);
     }

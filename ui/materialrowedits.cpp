@@ -1,5 +1,6 @@
 #include "materialrowedits.h"
 
+#include "latin1text.h"
 #include "materialedit.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ std::string MaterialRowToolTip(std::string_view line, MaterialChunk chunk,
         tip += TextureSlotName(slot);
         tip += ": ";
         if (const auto name = SlotTextureName(record, slot, textures))
-            tip += *name;
+            tip += Latin1ToUtf8(*name);
         else
             tip += "texture " + std::to_string(TextureIndex(record, slot)) +
                    ", not in the texture list";

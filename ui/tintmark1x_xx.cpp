@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "application.h"
 #include "filesystempath.h"
+#include "handlerguard.h"
 #include "materiallines.h"
 #include "materiallistrows.h"
 #include "materialrowedits.h"
@@ -110,14 +111,26 @@ TForm1::TForm1(QWidget *parent)
     texturePreview_ = new TexturePreview(ui->GroupBox1);
     texturePreview_->SetSimulatorFolder(ReadSettingText(QStringLiteral("SimFolder"), {}));
     connect(texturePreview_, &TexturePreview::SimulatorFolderChosen, this,
-            [this](const QString &f) {
-                if (settings_)
-                    settings_->setValue(QStringLiteral("SimFolder"), f);
+            [this](const QString &folder) {
+                RunGuarded([this, &folder] {
+                    if (settings_)
+                        settings_->setValue(QStringLiteral("SimFolder"), folder);
+                });
             });
 
-    connect(load, &QDialog::finished, load, [this] { HideCompletionPopups(*load); });
-    new ModelFileDrop(this, [this](const QString &file) { OpenModelFile(file); });
-    new MaterialRowMenu(ui->texlist, *materials_, [this](int row) { ShowChangedRow(row); });
+    connect(load, &QDialog::finished, load,
+            [this] { RunGuarded([this] { HideCompletionPopups(*load); }); });
+    new ModelFileDrop(
+        this, [this](const QString &file) { RunGuarded([this, &file] { OpenModelFile(file); }); });
+    new MaterialRowMenu(ui->texlist, *materials_,
+                        [this](int row) { RunGuarded([this, row] { ShowChangedRow(row); }); });
+}
+
+void TForm1::RunGuarded(const std::function<void()> &work)
+{
+    RunHandler(work, [this](const QString &message) {
+        HueforgeApplication::ShowError(message, *dialogs_, DialogOwner());
+    });
 }
 
 TForm1::~TForm1() = default;
@@ -165,30 +178,30 @@ void TForm1::FitAutoSizeLabels()
 
 void TForm1::ConnectHandlers()
 {
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::loaditClick);
-    connect(ui->scan, &QPushButton::clicked, this, &TForm1::scanClick);
-    connect(ui->ComboBox1, &QComboBox::activated, this, &TForm1::scanClick);
-    connect(ui->ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::scanClick);
-    connect(ui->texlist, &QListWidget::itemSelectionChanged, this, &TForm1::texlistClick);
-    connect(ui->ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
-    connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::SaveAs1Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ui->Button1, &QPushButton::clicked, this, Guarded(&TForm1::loaditClick));
+    connect(ui->scan, &QPushButton::clicked, this, Guarded(&TForm1::scanClick));
+    connect(ui->ComboBox1, &QComboBox::activated, this, Guarded(&TForm1::scanClick));
+    connect(ui->ComboBox1->lineEdit(), &QLineEdit::textEdited, this, Guarded(&TForm1::scanClick));
+    connect(ui->texlist, &QListWidget::itemSelectionChanged, this, Guarded(&TForm1::texlistClick));
+    connect(ui->ComboBox2, &QComboBox::activated, this, Guarded(&TForm1::ComboBox2Change));
+    connect(ui->Button6, &QPushButton::clicked, this, Guarded(&TForm1::Button6Click));
+    connect(ui->Button2, &QPushButton::clicked, this, Guarded(&TForm1::SaveAs1Click));
+    connect(ui->Button3, &QPushButton::clicked, this, Guarded(&TForm1::Button3Click));
     for (QPushButton *button : {ui->Button4, ui->Button10, ui->Button11, ui->Button12})
-        connect(button, &QPushButton::clicked, this, &TForm1::Button4Click);
+        connect(button, &QPushButton::clicked, this, Guarded(&TForm1::Button4Click));
     for (QPushButton *button : {ui->Button13, ui->Button14, ui->Button15, ui->Button16})
-        connect(button, &QPushButton::clicked, this, &TForm1::Button13Click);
+        connect(button, &QPushButton::clicked, this, Guarded(&TForm1::Button13Click));
     for (QLineEdit *field : {ui->NumEdit1, ui->NumEdit2, ui->NumEdit3, ui->NumEdit4})
-        connect(field, &QLineEdit::textChanged, this, &TForm1::NumEdit1Change);
-    connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+        connect(field, &QLineEdit::textChanged, this, Guarded(&TForm1::NumEdit1Change));
+    connect(ui->Button5, &QPushButton::clicked, this, Guarded(&TForm1::Button5Click));
 
     // Only a choice by the user replaces a stored value the chooser has no item for.
     connect(ui->sourceblend, &QComboBox::activated, this,
-            [this] { panel_.SourceBlend.Chosen = true; });
+            [this] { RunGuarded([this] { panel_.SourceBlend.Chosen = true; }); });
     connect(ui->destblend, &QComboBox::activated, this,
-            [this] { panel_.DestinationBlend.Chosen = true; });
+            [this] { RunGuarded([this] { panel_.DestinationBlend.Chosen = true; }); });
     connect(ui->alphatest, &QComboBox::activated, this,
-            [this] { panel_.AlphaTestFunction.Chosen = true; });
+            [this] { RunGuarded([this] { panel_.AlphaTestFunction.Chosen = true; }); });
 }
 
 void TForm1::BindPanelControls()
@@ -253,7 +266,7 @@ void TForm1::FormClose()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    FormClose();
+    RunGuarded([this] { FormClose(); });
 }
 
 QWidget *TForm1::DialogOwner()
@@ -303,6 +316,7 @@ bool TForm1::OpenModelFile(const QString &path)
 
 void TForm1::scanClick()
 {
+    written_.Clear();
     hueforge::ScanModelFile(FileSystemPath(modelPath_), *materials_, *textures_, *this);
 }
 
@@ -312,6 +326,8 @@ void TForm1::SaveAs1Click()
         return;
     hueforge::SaveOptions options;
     options.Backup = backupBeforeSave_;
+    options.Faults = saveFaults_;
+    options.Written = &written_;
     const hueforge::SaveResult result =
         hueforge::WriteModifiedMaterials(FileSystemPath(modelPath_), *materials_, options);
     if (result.Status != hueforge::SaveStatus::Saved) {

@@ -2,9 +2,12 @@
 #include "recordinghost.h"
 #include "testfiles.h"
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 namespace hueforge {
 namespace {
@@ -27,7 +30,7 @@ protected:
     std::unique_ptr<TextureNameTable> textures = std::make_unique<TextureNameTable>();
     RecordingHost host;
 
-    ScanOutcome Scan(const Bytes &bytes)
+    ScanResult Scan(const Bytes &bytes)
     {
         return ScanModelBytes(bytes, *materials, *textures, host);
     }
@@ -385,11 +388,52 @@ TEST_F(ScannerTest, MoreMaterialsThanTheTableHoldsFailTheScan)
     builder.Chunk("MATE", std::uint32_t(120 * (MaxMaterials + 1)));
     for (int i = 0; i <= MaxMaterials; ++i)
         builder.Record(Plain);
-    EXPECT_EQ(Scan(builder.bytes()), ScanOutcome::Failed);
+    const ScanResult result = Scan(builder.bytes());
+    EXPECT_EQ(result.Outcome, ScanOutcome::Failed);
+    EXPECT_EQ(result.Reason, "more than 1024 materials");
     EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
     EXPECT_EQ(materials->MaterialCount, MaxMaterials);
     EXPECT_EQ(host.refreshes, 0);
     EXPECT_TRUE(host.saveEnabledCalls.empty());
+}
+
+// A host that fails at one of its calls, as a window that cannot show the results would.
+class FailingHost : public RecordingHost {
+public:
+    explicit FailingHost(std::string failingCall) : failingCall_(std::move(failingCall)) {}
+
+    void AppendTextureName(std::string_view name) override
+    {
+        Fail("AppendTextureName");
+        RecordingHost::AppendTextureName(name);
+    }
+    void RefreshMaterialList() override
+    {
+        Fail("RefreshMaterialList");
+        RecordingHost::RefreshMaterialList();
+    }
+
+private:
+    void Fail(const char *call) const
+    {
+        if (failingCall_ == call)
+            throw std::runtime_error("no room for " + failingCall_);
+    }
+    std::string failingCall_;
+};
+
+TEST_F(ScannerTest, AnErrorWhileShowingTheResultsIsAFailureThatSaysSo)
+{
+    const Bytes bytes =
+        ByteBuilder().Chunk("TEXT", 64).Name("wing.dds").Chunk("MATE", 120).Record(Plain).bytes();
+    for (const std::string call : {"AppendTextureName", "RefreshMaterialList"}) {
+        FailingHost failing(call);
+        const ScanResult result = ScanModelBytes(bytes, *materials, *textures, failing);
+        EXPECT_EQ(result.Outcome, ScanOutcome::Failed) << call;
+        EXPECT_EQ(result.Reason, "while showing the results: no room for " + call);
+        EXPECT_EQ(failing.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
+        EXPECT_TRUE(failing.saveEnabledCalls.empty()) << call;
+    }
 }
 
 TEST_F(ScannerTest, OversizedTextureChunkKeepsTheTableAndConsumesTheRest)
@@ -425,7 +469,9 @@ TEST_F(ScannerTest, FileThatCannotBeOpenedOnlyClearsTheLists)
     if (std::filesystem::exists("/dev/zero"))
         paths.emplace_back("/dev/zero"); // would never end
     for (const auto &path : paths) {
-        EXPECT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::NotOpened);
+        const ScanResult result = ScanModelFile(path, *materials, *textures, host);
+        EXPECT_EQ(result.Outcome, ScanOutcome::NotOpened);
+        EXPECT_FALSE(result.Reason.empty()) << path;
         EXPECT_FALSE(std::filesystem::exists(dir.file("missing.mdl")));
     }
     EXPECT_TRUE(host.textureList.empty());
@@ -434,6 +480,28 @@ TEST_F(ScannerTest, FileThatCannotBeOpenedOnlyClearsTheLists)
     EXPECT_TRUE(host.saveEnabledCalls.empty());
     EXPECT_TRUE(host.errors.empty());
 }
+
+TEST_F(ScannerTest, FileThatCannotBeOpenedGivesTheSystemsReason)
+{
+    testing::TempDir dir;
+    const ScanResult result = ScanModelFile(dir.file("missing.mdl"), *materials, *textures, host);
+    EXPECT_EQ(result.Outcome, ScanOutcome::NotOpened);
+    EXPECT_EQ(result.Reason, std::strerror(ENOENT));
+}
+
+#ifndef _WIN32
+TEST_F(ScannerTest, AReadErrorFailsTheScanWithTheSystemsReason)
+{
+    // On Linux the process's own memory reads as a file whose first page is not mapped.
+    const std::filesystem::path file = "/proc/self/mem";
+    if (!std::filesystem::is_regular_file(file))
+        GTEST_SKIP() << "no such file on this system";
+    const ScanResult result = ScanModelFile(file, *materials, *textures, host);
+    EXPECT_EQ(result.Outcome, ScanOutcome::Failed);
+    EXPECT_EQ(result.Reason, std::string("cannot read the file: ") + std::strerror(EIO));
+    EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
+}
+#endif
 
 TEST_F(ScannerTest, FileWithoutAKnownLengthIsReadToItsEnd)
 {
@@ -620,7 +688,12 @@ TEST_F(ScannerTest, AMaterialPastFourGiBFailsTheScan)
             GTEST_SKIP() << "this file system holds no file over 4 GiB";
 
         host.errors.clear();
-        EXPECT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Failed);
+        const ScanResult result = ScanModelFile(path, *materials, *textures, host);
+        EXPECT_EQ(result.Outcome, ScanOutcome::Failed);
+        // The tail follows two texture chunks of 2 GiB - 1 after the first chunk's 128 bytes.
+        const std::int64_t offset = 128 + 2 * (8 + std::int64_t(0x7FFFFFFF)) + 8;
+        EXPECT_EQ(result.Reason, "a material beyond a 32-bit file offset at chunk 2, offset " +
+                                     std::to_string(offset));
         EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
         ASSERT_EQ(materials->MaterialCount, 1);
         EXPECT_EQ(materials->Entries[0].FileOffset, 8);

@@ -189,6 +189,61 @@ TEST_F(WriterTest, RetryStillRefusesBytesThatAreNeitherOldNorNew)
     EXPECT_TRUE(testing::ReadFileBytes(path) == other);
 }
 
+// After a save that failed part way, a row it wrote is changed and sent back again: the
+// retry finds the first attempt's bytes there, which this program wrote itself.
+TEST_F(WriterTest, ARetryAcceptsWhatEarlierAttemptsWroteToARowSentBackAgain)
+{
+    WrittenRecords written;
+    SaveOptions options;
+    options.Written = &written;
+    Edit(2, 0.1f);
+    Edit(5, 0.2f);
+    Edit(9, 0.3f);
+    options.Faults.FailingWrite = 2;
+    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::WriteFailed);
+    const MaterialRecord firstAttempt = materials->Records[2];
+
+    Edit(2, 0.6f);
+    options.Faults.FailingWrite = 1;
+    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::WriteFailed);
+    Edit(2, 0.7f);
+    const Bytes beforeRetry = testing::ReadFileBytes(path);
+    EXPECT_EQ(CheckModifiedMaterials(path, *materials).Status, SaveStatus::ChangedOnDisk)
+        << "without what was written, the first attempt's bytes are not the program's";
+    EXPECT_EQ(CheckModifiedMaterials(path, *materials, options).Status, SaveStatus::Saved);
+    EXPECT_TRUE(testing::ReadFileBytes(path) == beforeRetry) << "a check writes nothing";
+
+    options.Faults = {};
+    const SaveResult retried = WriteModifiedMaterials(path, *materials, options);
+    ASSERT_EQ(retried.Status, SaveStatus::Saved) << retried.Reason;
+    EXPECT_TRUE(testing::ReadFileBytes(path) == Intended(original, *materials));
+    EXPECT_TRUE(written.Contains(2, firstAttempt));
+    EXPECT_FALSE(written.Contains(5, firstAttempt));
+}
+
+TEST_F(WriterTest, WhatWasWrittenCountsOnlyAtItsOwnRow)
+{
+    WrittenRecords written;
+    SaveOptions options;
+    options.Written = &written;
+    Edit(2, 0.1f);
+    Edit(5, 0.2f);
+    options.Faults.FailingWrite = 2; // row 2 is written, row 5 is tried
+    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::WriteFailed);
+
+    // Another program puts the record tried at row 5 into row 2.
+    Bytes other = testing::ReadFileBytes(path);
+    const auto &tried = materials->Records[5].Bytes;
+    std::copy(tried.begin(), tried.end(), other.begin() + materials->Entries[2].FileOffset);
+    testing::WriteFileBytes(path, other);
+    options.Faults = {};
+    EXPECT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::ChangedOnDisk);
+    EXPECT_TRUE(testing::ReadFileBytes(path) == other);
+
+    written.Clear(); // as a scan does
+    EXPECT_FALSE(written.Contains(2, materials->Records[2]));
+}
+
 TEST_F(WriterTest, TheFirstSaveKeepsTheFileAsItWasInItsBackup)
 {
     const auto backup = dir.file("model.mdl.bak");

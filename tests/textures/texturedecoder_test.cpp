@@ -1,4 +1,5 @@
 #include "texturedecoder.h"
+#include "modelfile.h"
 #include "texturefiles.h"
 
 #include <functional>
@@ -410,7 +411,9 @@ TEST(ReadTextureFile, ReadsTheBytesOrSaysWhy)
     const TextureFileBytes missing = ReadTextureFile(dir.file("missing.dds"));
     EXPECT_TRUE(missing.Bytes.empty());
     EXPECT_TRUE(missing.Error.starts_with("cannot be opened: ")) << missing.Error;
-    EXPECT_EQ(ReadTextureFile(dir.path()).Error, "cannot be opened: It is not a plain file");
+    const std::string folder = ReadTextureFile(dir.path()).Error;
+    EXPECT_FALSE(OpenFailureReason().empty());
+    EXPECT_EQ(folder, "cannot be opened: " + OpenFailureReason());
 }
 
 } // namespace

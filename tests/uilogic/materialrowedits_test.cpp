@@ -223,6 +223,16 @@ const ToolTipCase ToolTipCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, RowToolTipTest, testing::ValuesIn(ToolTipCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(RowToolTip, AccentedNamesAreUtf8LikeTheLine)
+{
+    const TextureNameTable textures = Names({"Fl\xFCgel_\xE9.dds", "\xC5ngstr\xF6m.dds"});
+    MaterialRecord record;
+    record.SetInt(RecordOffset::DiffuseTexture, 1);
+    record.SetFlags1(0x2 | 0x4);
+    EXPECT_EQ(MaterialRowToolTip("Zeile ä", MaterialChunk::Mate, record, textures),
+              "Zeile ä\nFSX material record\nDiffuse: Ångström.dds\nBumpmap: Flügel_é.dds");
+}
+
 TEST(RowToolTip, ANameFillingAllSixtyFourBytesIsShownWhole)
 {
     TextureNameTable textures;
