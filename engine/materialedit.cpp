@@ -1,5 +1,7 @@
 #include "materialedit.h"
 
+#include "latin1text.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -246,9 +248,14 @@ Parsed<MaterialSelector> ParseSelector(std::string_view text)
         selector.Offset = *offset;
     } else if (StartsWithIgnoringCase(text, "texture=")) {
         selector.How = MaterialSelector::Kind::Texture;
-        selector.TextureName = text.substr(8);
-        if (selector.TextureName.empty())
+        if (text.size() == 8)
             return fail();
+        const auto name = Utf8ToLatin1(text.substr(8));
+        if (!name)
+            return Parsed<MaterialSelector>::Fail(
+                Quoted(text) +
+                " names no texture a model can hold: texture names are Latin-1 text");
+        selector.TextureName = *name;
     } else if (const auto colon = text.find(':'); colon != std::string_view::npos) {
         const auto parse = [](std::string_view digits) {
             const auto value = ParseMagnitude(digits, 10);
@@ -293,7 +300,7 @@ bool SelectorMatches(const MaterialSelector &selector, const MaterialTable &mate
         for (int slot = 0; slot < TextureSlotCount; ++slot) {
             const auto name =
                 SlotTextureName(materials.Records[std::size_t(row)], TextureSlot(slot), textures);
-            if (name && EqualsIgnoringCase(*name, selector.TextureName))
+            if (name && Latin1EqualsIgnoringCase(*name, selector.TextureName))
                 return true;
         }
         return false;

@@ -61,11 +61,13 @@ struct MaterialSelector {
     int Block = 0;
     int Position = 0; // 1-based row, as in the list lines
     std::int64_t Offset = 0;
-    std::string TextureName;
-    std::string Text; // as given, for messages
+    std::string TextureName; // Latin-1 bytes, as the names are in the file
+    std::string Text;        // as given, for messages
 };
 
-// Reads "BLOCK:POSITION", "@OFFSET", "all" or "texture=NAME".
+// Reads "BLOCK:POSITION", "@OFFSET", "all" or "texture=NAME". NAME is UTF-8 text; it is
+// compared with the names under the Latin-1 rule, without regard to the case of ASCII and
+// Latin-1 letters, and a NAME with a character beyond Latin-1 is refused.
 Parsed<MaterialSelector> ParseSelector(std::string_view text);
 
 bool SelectorMatches(const MaterialSelector &selector, const MaterialTable &materials,

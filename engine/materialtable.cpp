@@ -5,6 +5,21 @@
 
 namespace hueforge {
 
+std::string_view MaterialChunkTag(MaterialChunk chunk)
+{
+    return chunk == MaterialChunk::Mat3 ? "MAT3" : "MATE";
+}
+
+std::size_t ChunkRecordSize(MaterialChunk chunk)
+{
+    return chunk == MaterialChunk::Mat3 ? Mat3RecordSize : MaterialRecordSize;
+}
+
+std::size_t TrailingByteCount(MaterialChunk chunk)
+{
+    return ChunkRecordSize(chunk) - MaterialRecordSize;
+}
+
 void FillDisplayCopies(MaterialEntry &entry, const MaterialRecord &record)
 {
     for (int c = 0; c < 4; ++c) {

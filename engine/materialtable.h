@@ -12,6 +12,17 @@ inline constexpr int MaxMaterials = 1024;
 inline constexpr int MaxTextureNames = 1024;
 inline constexpr int TextureNameSize = 64;
 
+// The chunk a material record was read from. A "MATE" record is the 120-byte record alone;
+// a "MAT3" record (Prepar3D models) is 124 bytes: the same 120, then 4 bytes of its own.
+enum class MaterialChunk : std::uint8_t { Mate, Mat3 };
+inline constexpr std::size_t Mat3RecordSize = 124;
+inline constexpr std::size_t MaxTrailingBytes = Mat3RecordSize - MaterialRecordSize;
+
+std::string_view MaterialChunkTag(MaterialChunk chunk);
+// Bytes a record of that chunk takes in the file, and those after its 120 (0 or 4).
+std::size_t ChunkRecordSize(MaterialChunk chunk);
+std::size_t TrailingByteCount(MaterialChunk chunk);
+
 struct MaterialEntry {
     std::int32_t FileOffset = 0;
     std::int32_t Modified = 0;
@@ -20,6 +31,9 @@ struct MaterialEntry {
     // colour k (0 diffuse, 1 specular).
     std::array<float, 8> DisplayColours{};
     float DisplaySpecularPower = 0.0f;
+    MaterialChunk Chunk = MaterialChunk::Mate;
+    // The bytes after the 120 of a "MAT3" record, as scanned; they are never written.
+    std::array<std::uint8_t, MaxTrailingBytes> TrailingBytes{};
 };
 
 // Element of DisplayColours holding channel c of colour k.

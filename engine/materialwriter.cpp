@@ -4,6 +4,7 @@
 #include "modelfile.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -28,7 +29,8 @@ std::string RowText(int row, std::int32_t offset)
 }
 
 // Checks that the open file is still the one the table was scanned from.
-SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials)
+SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials,
+                           const WrittenRecords *written)
 {
     if (!AnyMaterialModified(materials))
         return {}; // nothing will be written
@@ -46,19 +48,26 @@ SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials)
         const MaterialEntry &entry = materials.Entries[std::size_t(row)];
         if (!entry.Modified)
             continue;
+        const std::size_t trailing = TrailingByteCount(entry.Chunk);
         if (entry.FileOffset < 0 ||
-            std::int64_t(entry.FileOffset) + std::int64_t(MaterialRecordSize) > length)
+            std::int64_t(entry.FileOffset) + std::int64_t(ChunkRecordSize(entry.Chunk)) > length)
             return Failure(SaveStatus::ChangedOnDisk,
                            "The record of " + RowText(row, entry.FileOffset) +
                                " lies past the end of the file. Nothing was written.");
         MaterialRecord onDisk;
+        std::array<std::uint8_t, MaxTrailingBytes> trailingOnDisk{};
         if (!SeekFile(file, entry.FileOffset) ||
-            std::fread(onDisk.Bytes.data(), 1, MaterialRecordSize, file) != MaterialRecordSize)
+            std::fread(onDisk.Bytes.data(), 1, MaterialRecordSize, file) != MaterialRecordSize ||
+            std::fread(trailingOnDisk.data(), 1, trailing, file) != trailing)
             return Failure(
                 SaveStatus::WriteFailed,
                 WithSystemReason("Could not read " + RowText(row, entry.FileOffset), errno));
-        if (onDisk != materials.ScannedRecords[std::size_t(row)] &&
-            onDisk != materials.Records[std::size_t(row)])
+        // The bytes after a "MAT3" record's 120 are never written, so they must be as scanned.
+        if ((onDisk != materials.ScannedRecords[std::size_t(row)] &&
+             onDisk != materials.Records[std::size_t(row)] &&
+             !(written && written->Contains(row, onDisk))) ||
+            !std::equal(trailingOnDisk.begin(), trailingOnDisk.begin() + trailing,
+                        entry.TrailingBytes.begin()))
             return Failure(SaveStatus::ChangedOnDisk,
                            "The file has changed on disk since it was read (" +
                                RowText(row, entry.FileOffset) +
@@ -68,17 +77,31 @@ SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials)
     return {};
 }
 
+// Opens the file for update and checks it, as a save does before its first write.
+SaveResult OpenAndVerify(const std::filesystem::path &path, const MaterialTable &materials,
+                         const SaveOptions &options, FileHandle &file)
+{
+    file = OpenFile(path, "r+b");
+    if (!file)
+        return Failure(SaveStatus::NotOpened,
+                       "Could not open the file for writing: " + OpenFailureReason());
+    return VerifyUnchanged(file.get(), materials, options.Written);
+}
+
 } // namespace
+
+SaveResult CheckModifiedMaterials(const std::filesystem::path &path, const MaterialTable &materials,
+                                  const SaveOptions &options)
+{
+    FileHandle file;
+    return OpenAndVerify(path, materials, options, file);
+}
 
 SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const MaterialTable &materials,
                                   const SaveOptions &options)
 {
-    FileHandle file = OpenFile(path, "r+b");
-    if (!file)
-        return Failure(SaveStatus::NotOpened,
-                       "Could not open the file for writing: " + OpenFailureReason());
-
-    if (SaveResult check = VerifyUnchanged(file.get(), materials);
+    FileHandle file;
+    if (SaveResult check = OpenAndVerify(path, materials, options, file);
         check.Status != SaveStatus::Saved)
         return check;
 
@@ -94,6 +117,8 @@ SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const Mater
             continue;
         errno = 0;
         const auto &bytes = materials.Records[std::size_t(row)].Bytes;
+        if (options.Written)
+            options.Written->Add(row, materials.Records[std::size_t(row)]);
         const bool injected = ++writes == options.Faults.FailingWrite;
         if (injected)
             errno = ENOSPC;

@@ -1,5 +1,6 @@
 #include "modeledit.h"
 
+#include "modelbackup.h"
 #include "modelscanner.h"
 
 #include <algorithm>
@@ -9,15 +10,16 @@ namespace hueforge {
 std::optional<EditError> ScanForEditing(const std::filesystem::path &path, EditableModel &model)
 {
     SilentScanHost host;
-    switch (ScanModelFile(path, *model.Materials, *model.Textures, host)) {
+    const ScanResult scan = ScanModelFile(path, *model.Materials, *model.Textures, host);
+    switch (scan.Outcome) {
     case ScanOutcome::Scanned:
         return std::nullopt;
     case ScanOutcome::NotOpened:
-        return EditError{EditOutcome::NotOpened, "cannot be opened"};
+        return EditError{EditOutcome::NotOpened, "cannot be opened: " + scan.Reason};
     case ScanOutcome::Failed:
         break;
     }
-    return EditError{EditOutcome::ScanFailed, std::string(ScanErrorMessage)};
+    return EditError{EditOutcome::ScanFailed, "the scan failed: " + scan.Reason};
 }
 
 std::optional<EditError> ApplyToSelection(EditableModel &model,
@@ -58,20 +60,21 @@ ModelChanges CollectChanges(const EditableModel &model)
     changes.FileSize = materials.ScannedFileSize;
     for (int row = 0; row < materials.MaterialCount; ++row) {
         const auto i = std::size_t(row);
+        const MaterialEntry &entry = materials.Entries[i];
         if (materials.Records[i] != materials.ScannedRecords[i])
-            changes.Materials.push_back({row, materials.Entries[i].FileOffset,
-                                         materials.Entries[i].BlockNumber,
-                                         materials.ScannedRecords[i], materials.Records[i]});
+            changes.Materials.push_back({row, entry.FileOffset, entry.BlockNumber,
+                                         materials.ScannedRecords[i], materials.Records[i],
+                                         entry.Chunk, entry.TrailingBytes});
     }
     return changes;
 }
 
-std::optional<EditError> WriteChanges(const std::filesystem::path &path,
-                                      const ModelChanges &changes, const SaveOptions &options)
+namespace {
+
+// A table that holds the changed rows only, marked for saving. The rows keep their numbers,
+// so the save's messages name the right material.
+std::unique_ptr<MaterialTable> TableOfChanges(const ModelChanges &changes)
 {
-    if (changes.Materials.empty())
-        return std::nullopt;
-    // The rows keep their numbers, so the save's messages name the right material.
     auto table = std::make_unique<MaterialTable>();
     table->ScannedFileSize = changes.FileSize;
     table->MaterialCount = changes.Materials.back().Row + 1;
@@ -79,10 +82,16 @@ std::optional<EditError> WriteChanges(const std::filesystem::path &path,
         const auto i = std::size_t(change.Row);
         table->Entries[i].FileOffset = change.FileOffset;
         table->Entries[i].Modified = 1;
+        table->Entries[i].Chunk = change.Chunk;
+        table->Entries[i].TrailingBytes = change.TrailingBytes;
         table->Records[i] = change.After;
         table->ScannedRecords[i] = change.Before;
     }
-    const SaveResult result = WriteModifiedMaterials(path, *table, options);
+    return table;
+}
+
+std::optional<EditError> EditErrorOf(const SaveResult &result)
+{
     switch (result.Status) {
     case SaveStatus::Saved:
         return std::nullopt;
@@ -93,6 +102,53 @@ std::optional<EditError> WriteChanges(const std::filesystem::path &path,
         break;
     }
     return EditError{EditOutcome::NotOpened, result.Reason};
+}
+
+} // namespace
+
+std::optional<EditError> WriteChanges(const std::filesystem::path &path,
+                                      const ModelChanges &changes, const SaveOptions &options)
+{
+    if (changes.Materials.empty())
+        return std::nullopt;
+    return EditErrorOf(WriteModifiedMaterials(path, *TableOfChanges(changes), options));
+}
+
+std::optional<EditError> CheckChanges(const std::filesystem::path &path,
+                                      const ModelChanges &changes)
+{
+    if (changes.Materials.empty())
+        return std::nullopt;
+    return EditErrorOf(CheckModifiedMaterials(path, *TableOfChanges(changes)));
+}
+
+void WriteEveryFile(std::vector<FileEdit> &files, const SaveOptions &options)
+{
+    bool allReady = true;
+    for (FileEdit &file : files) {
+        if (!file.Error)
+            file.Error = CheckChanges(file.Path, file.Changes);
+        allReady = allReady && !file.Error;
+    }
+    if (!allReady)
+        return;
+    // A backup is no byte of a model, so all are made before the first model is written.
+    for (FileEdit &file : files) {
+        if (!options.Backup || file.Changes.Materials.empty())
+            continue;
+        if (auto reason = EnsureBackup(file.Path)) {
+            file.Error = EditError{EditOutcome::NotOpened, *reason + ". Nothing was written."};
+            allReady = false;
+        }
+    }
+    if (!allReady)
+        return;
+    SaveOptions each = options;
+    each.Backup = false;
+    for (FileEdit &file : files) {
+        file.Error = WriteChanges(file.Path, file.Changes, each);
+        file.Written = !file.Error;
+    }
 }
 
 } // namespace hueforge

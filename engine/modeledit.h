@@ -31,6 +31,8 @@ struct EditableModel {
     std::unique_ptr<TextureNameTable> Textures = std::make_unique<TextureNameTable>();
 };
 
+// Scans the file into the model; the error says why the file cannot be opened or why the scan
+// failed.
 std::optional<EditError> ScanForEditing(const std::filesystem::path &path, EditableModel &model);
 
 // Applies every edit, in order, to each material that at least one selector matches. A
@@ -45,6 +47,8 @@ struct MaterialChange {
     std::int32_t FileOffset = 0;
     int Block = 0;
     MaterialRecord Before, After;
+    MaterialChunk Chunk = MaterialChunk::Mate;
+    std::array<std::uint8_t, MaxTrailingBytes> TrailingBytes{}; // as scanned; never written
 };
 
 struct ModelChanges {
@@ -59,5 +63,25 @@ ModelChanges CollectChanges(const EditableModel &model);
 // has its length and, at each record, the bytes the scan read, and its backup.
 std::optional<EditError> WriteChanges(const std::filesystem::path &path,
                                       const ModelChanges &changes, const SaveOptions &options = {});
+
+// The checks that save makes before its first write (the file opens for update and still
+// holds what was scanned); writes nothing. No changes need no check.
+std::optional<EditError> CheckChanges(const std::filesystem::path &path,
+                                      const ModelChanges &changes);
+
+// One file of an edit of several: its planned changes, or the error that stopped planning.
+struct FileEdit {
+    std::filesystem::path Path;
+    ModelChanges Changes;
+    std::optional<EditError> Error;
+    bool Written = false; // all its changes are on the disk (none needed counts)
+};
+
+// Writes every file's changes, all or none as far as can be known before writing: unless
+// every file was planned without error, passes the checks of its save and has its backup
+// made (when options.Backup), no byte of any file is written and each failing file gets its
+// error. Then each file is saved on its own, in order: one whose save fails keeps its error,
+// the files before it stay written and the files after it are still saved.
+void WriteEveryFile(std::vector<FileEdit> &files, const SaveOptions &options = {});
 
 } // namespace hueforge

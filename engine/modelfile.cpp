@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #ifdef _WIN32
 #include <io.h>
@@ -16,6 +17,8 @@
 #include <stdlib.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -24,14 +27,21 @@ namespace {
 
 thread_local std::string lastOpenFailure;
 
+constexpr const char *NotAPlainFile = "It is not a plain file";
+
 #ifdef _WIN32
 FileHandle OpenNative(const std::filesystem::path &path, const char *mode)
 {
     const std::string narrow(mode);
     const std::wstring wideMode(narrow.begin(), narrow.end());
     const bool writes = narrow.find_first_of("wa+") != std::string::npos;
-    // Windows refuses to write a read-only file to every user; say so in plain words.
+    // Windows refuses to open a folder, and to write a read-only file to every user; say so
+    // in plain words.
     const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        lastOpenFailure = "It is a folder";
+        return nullptr;
+    }
     if (writes && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         lastOpenFailure = "The file is read-only";
         return nullptr;
@@ -40,12 +50,52 @@ FileHandle OpenNative(const std::filesystem::path &path, const char *mode)
     FileHandle file(_wfsopen(path.c_str(), wideMode.c_str(), writes ? _SH_DENYWR : _SH_DENYNO));
     if (!file && (_doserrno == ERROR_SHARING_VIOLATION || _doserrno == ERROR_LOCK_VIOLATION))
         lastOpenFailure = "Another program has the file open and does not allow writing";
+    // What was opened is checked, not the name: something else may stand there by now.
+    if (file && GetFileType(HANDLE(_get_osfhandle(_fileno(file.get())))) != FILE_TYPE_DISK) {
+        lastOpenFailure = NotAPlainFile;
+        return nullptr;
+    }
     return file;
 }
 #else
+int OpenFlags(std::string_view mode)
+{
+    const bool both = mode.find('+') != std::string_view::npos;
+    switch (mode.empty() ? 'r' : mode.front()) {
+    case 'w':
+        return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a':
+        return (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default:
+        return both ? O_RDWR : O_RDONLY;
+    }
+}
+
 FileHandle OpenNative(const std::filesystem::path &path, const char *mode)
 {
-    return FileHandle(std::fopen(path.c_str(), mode));
+    // Opened without waiting, and checked once open: a FIFO or a device that took the file's
+    // place would otherwise block the open itself, or a scan that never ends.
+    const int descriptor =
+        open(path.c_str(), OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat status {};
+    std::FILE *file = nullptr;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const int flags = fcntl(descriptor, F_GETFL);
+        if (flags != -1 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0)
+            file = fdopen(descriptor, mode);
+    } else if (S_ISDIR(status.st_mode)) {
+        errno = EISDIR; // as an open for writing says
+    } else if (status.st_mode != 0) {
+        lastOpenFailure = NotAPlainFile;
+    }
+    if (!file) {
+        const int error = errno;
+        close(descriptor);
+        errno = error;
+    }
+    return FileHandle(file);
 }
 #endif
 
@@ -56,14 +106,6 @@ FileHandle OpenFile(const std::filesystem::path &path, const char *mode)
     lastOpenFailure.clear();
     if (path.empty()) {
         lastOpenFailure = "No file was given";
-        return nullptr;
-    }
-    // Only plain files: a folder, or a device that never ends such as /dev/zero, is no
-    // model and would stall the scan.
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        lastOpenFailure = "It is not a plain file";
         return nullptr;
     }
     errno = 0;

@@ -14,9 +14,10 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens a plain file with an fopen mode; the path is passed natively, so any file name
-// works on Windows as well. Returns null when the file cannot be opened or is not a plain
-// file (a folder, a device, a pipe). On Windows a file opened for writing is shared for
-// reading only, so no other program writes it meanwhile.
+// works on Windows as well. Returns null when the file cannot be opened or what was opened
+// is not a plain file (a folder, a device, a pipe); the open never waits for a pipe or a
+// device. On Windows a file opened for writing is shared for reading only, so no other
+// program writes it meanwhile.
 FileHandle OpenFile(const std::filesystem::path &path, const char *mode);
 
 // Writes the stream's buffer and has the system put the file's data on the disk. Returns

@@ -5,10 +5,13 @@
 #include "tagsearch.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 namespace hueforge {
@@ -19,6 +22,56 @@ constexpr std::int64_t MaxTextureBytes = std::int64_t(MaxTextureNames) * Texture
 class ScanFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A failure of the system, with its reason.
+ScanFailure SystemFailure(const std::string &what)
+{
+    const int error = errno;
+    return ScanFailure(error ? what + ": " + std::strerror(error) : what);
+}
+
+// Passes the scan's calls on to the host. An error the host raises while it shows the results
+// ends the scan, and the reason says where it came from.
+class ShowingHost final : public ScanHost {
+public:
+    explicit ShowingHost(ScanHost &host) : host_(host) {}
+
+    void ClearMaterialList() override
+    {
+        Show([this] { host_.ClearMaterialList(); });
+    }
+    void ClearTextureList() override
+    {
+        Show([this] { host_.ClearTextureList(); });
+    }
+    void AppendTextureName(std::string_view name) override
+    {
+        Show([this, name] { host_.AppendTextureName(name); });
+    }
+    void RefreshMaterialList() override
+    {
+        Show([this] { host_.RefreshMaterialList(); });
+    }
+    void SetSaveEnabled(bool enabled) override
+    {
+        Show([this, enabled] { host_.SetSaveEnabled(enabled); });
+    }
+    void ShowScanError(std::string_view message) override { host_.ShowScanError(message); }
+
+private:
+    template <class Call> void Show(const Call &call)
+    {
+        try {
+            call();
+        } catch (const std::exception &error) {
+            throw ScanFailure(std::string("while showing the results: ") + error.what());
+        } catch (...) {
+            throw ScanFailure("while showing the results: an unknown error");
+        }
+    }
+
+    ScanHost &host_;
 };
 
 FileReading fileReading = FileReading::Mapped;
@@ -125,12 +178,12 @@ private:
         windows_ = nullptr;
         const std::int64_t length = FileLength(file_);
         if (length < 0)
-            throw ScanFailure("cannot find the end of the file");
+            throw SystemFailure("cannot find the end of the file");
         const std::int64_t target =
             consumedBefore_ + std::int64_t(std::min<std::uint64_t>(count, std::uint64_t(length)));
         const std::int64_t position = std::min(target, length);
         if (!SeekFile(file_, position))
-            throw ScanFailure("cannot move through the file");
+            throw SystemFailure("cannot move through the file");
         consumedBefore_ = position;
     }
 
@@ -150,7 +203,7 @@ private:
             const std::int64_t mappedEnd = windows_->End();
             windows_ = nullptr;
             if (mappedEnd > 0 && !SeekFile(file_, mappedEnd))
-                throw ScanFailure("seek error");
+                throw SystemFailure("cannot move through the file");
         }
         const std::span<std::uint8_t> buffer = buffer_->Get();
         // The C library may keep returning nothing once it met the end of the file; forget
@@ -161,9 +214,10 @@ private:
 #else
         std::clearerr(file_);
 #endif
+        errno = 0;
         const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file_);
         if (got == 0 && std::ferror(file_))
-            throw ScanFailure("read error");
+            throw SystemFailure("cannot read the file");
         bufferStart_ = next_ = buffer.data();
         end_ = buffer.data() + got;
         return got > 0;
@@ -194,8 +248,8 @@ public:
                 break;
             if (byte == 'T' && MatchRest("EXT"))
                 ReadTextureChunk(ReadChunkSize());
-            else if (byte == 'M' && MatchRest("ATE"))
-                ReadMaterialChunk(ReadChunkSize());
+            else if (byte == 'M' && MatchRest("AT"))
+                MaterialTagEnd(stream_.Get());
         }
         materials_.ScannedFileSize = stream_.Position();
     }
@@ -209,6 +263,16 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // After "MAT": 'E' ends a "MATE" tag, '3' a "MAT3" tag; any other byte is a mismatch,
+    // consumed like any other.
+    void MaterialTagEnd(int fourth)
+    {
+        if (fourth == 'E')
+            ReadMaterialChunk(ReadChunkSize(), MaterialChunk::Mate);
+        else if (fourth == '3')
+            ReadMaterialChunk(ReadChunkSize(), MaterialChunk::Mat3);
     }
 
     // Little-endian signed size; negative when the data ends inside it.
@@ -249,28 +313,35 @@ private:
             host_.AppendTextureName(textures_.Name(i));
     }
 
-    void ReadMaterialChunk(std::int32_t size)
+    void ReadMaterialChunk(std::int32_t size, MaterialChunk chunk)
     {
-        const std::int32_t count = size / std::int32_t(MaterialRecordSize);
+        const auto recordSize = std::int32_t(ChunkRecordSize(chunk));
+        const std::int32_t count = size / recordSize;
         const std::int64_t firstOffset = stream_.Position();
         ++blockNumber_;
         for (std::int32_t j = 0; j < count; ++j) {
-            const std::int64_t offset = firstOffset + std::int64_t(MaterialRecordSize) * j;
+            const std::int64_t offset = firstOffset + std::int64_t(recordSize) * j;
             if (materials_.MaterialCount == MaxMaterials)
-                throw ScanFailure("more materials than the table holds");
+                throw ScanFailure("more than " + std::to_string(MaxMaterials) + " materials");
             if (offset > std::numeric_limits<std::int32_t>::max())
-                throw ScanFailure("material beyond a 32-bit file offset");
+                throw ScanFailure("a material beyond a 32-bit file offset at chunk " +
+                                  std::to_string(blockNumber_) + ", offset " +
+                                  std::to_string(offset));
 
             const int row = materials_.MaterialCount;
             MaterialRecord &record = materials_.Records[std::size_t(row)];
-            if (stream_.Read(record.Bytes.data(), MaterialRecordSize) < MaterialRecordSize)
+            MaterialEntry &entry = materials_.Entries[std::size_t(row)];
+            entry.TrailingBytes = {};
+            const std::size_t trailing = TrailingByteCount(chunk);
+            if (stream_.Read(record.Bytes.data(), MaterialRecordSize) < MaterialRecordSize ||
+                stream_.Read(entry.TrailingBytes.data(), trailing) < trailing)
                 return; // cut short by the end of the file: not a material
             materials_.ScannedRecords[std::size_t(row)] = record;
 
-            MaterialEntry &entry = materials_.Entries[std::size_t(row)];
             entry.FileOffset = std::int32_t(offset);
             entry.Modified = 0;
             entry.BlockNumber = blockNumber_;
+            entry.Chunk = chunk;
             FillDisplayCopies(entry, record);
             ++materials_.MaterialCount;
         }
@@ -326,17 +397,31 @@ void BeginScan(MaterialTable &materials, ScanHost &host)
     materials.ScannedFileSize = -1;
 }
 
-ScanOutcome FinishScan(ScanHost &host)
+ScanResult FinishScan(ScanHost &host)
 {
     host.RefreshMaterialList();
     host.SetSaveEnabled(false);
-    return ScanOutcome::Scanned;
+    return {};
 }
 
-ScanOutcome ReportFailure(ScanHost &host)
+ScanResult ReportFailure(ScanHost &host, std::string reason)
 {
     host.ShowScanError(ScanErrorMessage);
-    return ScanOutcome::Failed;
+    return {ScanOutcome::Failed, std::move(reason)};
+}
+
+// The reason of the error being handled.
+std::string CurrentErrorReason()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc &) {
+        return "not enough memory";
+    } catch (const std::exception &error) {
+        return error.what();
+    } catch (...) {
+        return "an unknown error";
+    }
 }
 
 } // namespace
@@ -352,41 +437,43 @@ bool UseFileReading(FileReading reading, std::size_t windowSize)
     return true;
 }
 
-ScanOutcome ScanModelFile(const std::filesystem::path &path, MaterialTable &materials,
-                          TextureNameTable &textures, ScanHost &host)
+ScanResult ScanModelFile(const std::filesystem::path &path, MaterialTable &materials,
+                         TextureNameTable &textures, ScanHost &host)
 {
     BeginScan(materials, host);
+    ShowingHost showing(host);
     try {
         FileHandle file = OpenFile(path, "rb");
         if (!file)
-            return ScanOutcome::NotOpened;
+            return {ScanOutcome::NotOpened, OpenFailureReason()};
         std::setvbuf(file.get(), nullptr, _IONBF, 0); // the scanner buffers for itself
         ReadBuffer buffer;
-        if (!ScanOpenFile(file.get(), buffer, materials, textures, host)) {
+        if (!ScanOpenFile(file.get(), buffer, materials, textures, showing)) {
             // Read the file again from its start as it is now, without mapping it.
-            BeginScan(materials, host);
+            BeginScan(materials, showing);
             if (!SeekFile(file.get(), 0))
-                throw ScanFailure("seek error");
-            FileScan scan{file.get(), nullptr, buffer, materials, textures, host};
+                throw SystemFailure("cannot move through the file");
+            FileScan scan{file.get(), nullptr, buffer, materials, textures, showing};
             RunFileScan(&scan);
         }
         file.reset();
-        return FinishScan(host);
+        return FinishScan(showing);
     } catch (...) {
-        return ReportFailure(host);
+        return ReportFailure(host, CurrentErrorReason());
     }
 }
 
-ScanOutcome ScanModelBytes(std::span<const std::uint8_t> bytes, MaterialTable &materials,
-                           TextureNameTable &textures, ScanHost &host)
+ScanResult ScanModelBytes(std::span<const std::uint8_t> bytes, MaterialTable &materials,
+                          TextureNameTable &textures, ScanHost &host)
 {
     BeginScan(materials, host);
+    ShowingHost showing(host);
     try {
         ByteStream stream(bytes);
-        Scanner(stream, materials, textures, host).Run();
-        return FinishScan(host);
+        Scanner(stream, materials, textures, showing).Run();
+        return FinishScan(showing);
     } catch (...) {
-        return ReportFailure(host);
+        return ReportFailure(host, CurrentErrorReason());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace hueforge {
@@ -42,15 +43,27 @@ enum class ScanOutcome {
     Failed,    // the scan stopped part way; the host was shown ScanErrorMessage
 };
 
-// Reads the file once, byte by byte, picking out every "TEXT" and "MATE" chunk into the
-// tables. Rows and names read before a failure stay in the tables. A file that shrinks
-// while it is mapped is read again from its start, after the lists are cleared again.
-ScanOutcome ScanModelFile(const std::filesystem::path &path, MaterialTable &materials,
-                          TextureNameTable &textures, ScanHost &host);
+// How a scan ended, and why when it did not read the whole file. It reads as its outcome
+// wherever only the outcome matters.
+struct ScanResult {
+    ScanOutcome Outcome = ScanOutcome::Scanned;
+    // Why the file was not opened (the system's reason) or why the scan stopped ("more than
+    // 1024 materials", "while showing the results: ..."); empty when scanned.
+    std::string Reason;
+
+    operator ScanOutcome() const { return Outcome; }
+};
+
+// Reads the file once, byte by byte, picking out every "TEXT", "MATE" and "MAT3" chunk into
+// the tables. Rows and names read before a failure stay in the tables. A file that shrinks
+// while it is mapped is read again from its start, after the lists are cleared again. An
+// error the host raises while the scan runs ends it as a failure, with that reason.
+ScanResult ScanModelFile(const std::filesystem::path &path, MaterialTable &materials,
+                         TextureNameTable &textures, ScanHost &host);
 
 // The same scan over bytes already in memory.
-ScanOutcome ScanModelBytes(std::span<const std::uint8_t> bytes, MaterialTable &materials,
-                           TextureNameTable &textures, ScanHost &host);
+ScanResult ScanModelBytes(std::span<const std::uint8_t> bytes, MaterialTable &materials,
+                          TextureNameTable &textures, ScanHost &host);
 
 // How a file scan reads the file: through mapped windows where the system can map it (the
 // default), or copied through a buffer. Tests and benchmarks may pick. Returns false,

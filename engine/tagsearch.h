@@ -4,8 +4,8 @@
 
 namespace hueforge {
 
-// The scanner's search for the next byte that may start a "TEXT" or "MATE" tag: the first
-// 'T' or 'M' at or after p, except that bytes which cannot start a tag given how the
+// The scanner's search for the next byte that may start a "TEXT", "MATE" or "MAT3" tag: the
+// first 'T' or 'M' at or after p, except that bytes which cannot start a tag given how the
 // matcher consumes them may be passed over. p must be where the matcher starts afresh.
 const std::uint8_t *FindTagStart(const std::uint8_t *p, const std::uint8_t *end);
 

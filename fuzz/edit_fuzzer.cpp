@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the edit tool's argument parser (first byte even: arguments
 // separated by NUL bytes) or to the edits-document reader (first byte odd), then applies
-// what was accepted to the sample model. Each must end in a clear error or a valid edit
-// that changes no byte outside the fields it names.
+// what was accepted to the sample model and to its Prepar3D build. Each must end in a clear
+// error or a valid edit that changes no byte outside the fields it names.
 #include "editarguments.h"
 #include "materialjson.h"
 #include "modelgen.h"
@@ -16,17 +16,18 @@ namespace {
 
 using namespace hueforge;
 
-const std::vector<std::uint8_t> &SampleBytes()
+const std::vector<std::vector<std::uint8_t>> &Samples()
 {
-    static const auto bytes = sample::GenerateModel(sample::SampleModelLayout()).bytes;
-    return bytes;
+    static const std::vector<std::vector<std::uint8_t>> samples = {
+        sample::GenerateModel(sample::SampleModelLayout()).bytes,
+        sample::GenerateModel(sample::Prepar3DSampleModelLayout()).bytes};
+    return samples;
 }
 
-void ScanSample(EditableModel &model)
+void ScanSample(const std::vector<std::uint8_t> &bytes, EditableModel &model)
 {
     SilentScanHost host;
-    if (ScanModelBytes(SampleBytes(), *model.Materials, *model.Textures, host) !=
-        ScanOutcome::Scanned)
+    if (ScanModelBytes(bytes, *model.Materials, *model.Textures, host) != ScanOutcome::Scanned)
         std::abort();
 }
 
@@ -57,15 +58,16 @@ void FuzzArguments(const std::uint8_t *data, std::size_t size)
             std::abort();
         return;
     }
-    EditableModel model;
-    ScanSample(model);
-    if (ApplyToSelection(model, parsed.Value->Selectors, parsed.Value->Edits))
-        return;
     std::vector<bool> named(MaterialRecordSize, false);
     for (const FieldEdit &edit : parsed.Value->Edits)
         for (std::size_t i = 0; i < edit.Field->Width(); ++i)
             named[edit.Field->Offset + i] = true;
-    CheckOnlyFieldsChanged(model, named);
+    for (const auto &bytes : Samples()) {
+        EditableModel model;
+        ScanSample(bytes, model);
+        if (!ApplyToSelection(model, parsed.Value->Selectors, parsed.Value->Edits))
+            CheckOnlyFieldsChanged(model, named);
+    }
 }
 
 void FuzzDocument(const std::uint8_t *data, std::size_t size)
@@ -77,21 +79,23 @@ void FuzzDocument(const std::uint8_t *data, std::size_t size)
             std::abort();
         return;
     }
-    EditableModel model;
-    ScanSample(model);
-    if (const auto error = ApplyEditsDocument(*document.Value, model); error) {
-        if (error->Message.empty())
-            std::abort();
-        return;
+    for (const auto &bytes : Samples()) {
+        EditableModel model;
+        ScanSample(bytes, model);
+        if (const auto error = ApplyEditsDocument(*document.Value, model); error) {
+            if (error->Message.empty())
+                std::abort();
+            continue;
+        }
+        // Only the document's field keys can have changed anything.
+        std::vector<bool> named(MaterialRecordSize, false);
+        for (const auto &item : (*document.Value)["materials"])
+            for (const auto &entry : item.items())
+                if (const MaterialField *field = FindMaterialField(entry.key()))
+                    for (std::size_t i = 0; i < field->Width(); ++i)
+                        named[field->Offset + i] = true;
+        CheckOnlyFieldsChanged(model, named);
     }
-    // Only the document's field keys can have changed anything.
-    std::vector<bool> named(MaterialRecordSize, false);
-    for (const auto &item : (*document.Value)["materials"])
-        for (const auto &entry : item.items())
-            if (const MaterialField *field = FindMaterialField(entry.key()))
-                for (std::size_t i = 0; i < field->Width(); ++i)
-                    named[field->Offset + i] = true;
-    CheckOnlyFieldsChanged(model, named);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Scans arbitrary bytes from memory and from a file, checks both agree, then marks a row
-// modified and saves it back: the file must keep its length and every byte outside the row.
+// modified and saves it back: the file must keep its length and every byte outside the row's
+// 120 bytes (also the 4 after a "MAT3" record).
 #include "materialwriter.h"
 #include "modelscanner.h"
 
@@ -63,10 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int i = 0; i < fileMaterials->MaterialCount; ++i) {
         const auto &a = memoryMaterials->Entries[std::size_t(i)];
         const auto &b = fileMaterials->Entries[std::size_t(i)];
-        if (a.FileOffset != b.FileOffset || a.BlockNumber != b.BlockNumber ||
+        if (a.FileOffset != b.FileOffset || a.BlockNumber != b.BlockNumber || a.Chunk != b.Chunk ||
+            a.TrailingBytes != b.TrailingBytes ||
             memoryMaterials->Records[std::size_t(i)] != fileMaterials->Records[std::size_t(i)])
             std::abort();
-        if (b.FileOffset < 0 || std::size_t(b.FileOffset) + hueforge::MaterialRecordSize > size)
+        if (b.FileOffset < 0 ||
+            std::size_t(b.FileOffset) + hueforge::ChunkRecordSize(b.Chunk) > size)
             std::abort();
     }
     if (fromFile != hueforge::ScanOutcome::Scanned || fileMaterials->MaterialCount == 0)

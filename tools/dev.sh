@@ -3,7 +3,7 @@
 #   tools/dev.sh run     install, build and start the editor
 #   tools/dev.sh test    install, build and run every test
 #   tools/dev.sh asan    the tests again under AddressSanitizer and UBSan
-#   tools/dev.sh fuzz [SECONDS]   build and run the scan and edit fuzzers (default 60 s each)
+#   tools/dev.sh fuzz [SECONDS]   build and run the scan, edit and texture fuzzers (default 60 s each)
 #   tools/dev.sh bench   build and run the benchmarks
 #   tools/dev.sh windows cross-build everything for Windows (Qt for Windows too, once per
 #                        machine), run the tests under Wine, make the zip and the installer
@@ -15,6 +15,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
+          libsquish-dev
           xvfb xauth x11-utils fonts-dejavu-core desktop-file-utils shared-mime-info)
 
 # Qt for Windows is built from Debian's qt6-base source with the native Qt's tools (moc, uic,
@@ -76,17 +77,20 @@ fuzz)
     # Only the fuzzers: the libraries they link are instrumented for them.
     CXX=clang++ configure_build build-fuzz -DHUEFORGE_BUILD_FUZZ=ON -DHUEFORGE_BUILD_UI=OFF \
         -DHUEFORGE_BUILD_TESTS=OFF --target fuzzers
-    mkdir -p build-fuzz/corpus build-fuzz/edit-corpus
+    mkdir -p build-fuzz/corpus build-fuzz/edit-corpus build-fuzz/texture-corpus
     build-fuzz/fuzz/scan_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
         build-fuzz/corpus fuzz/seeds samples
     build-fuzz/fuzz/edit_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
         build-fuzz/edit-corpus fuzz/edit-seeds
+    build-fuzz/fuzz/texture_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
+        build-fuzz/texture-corpus fuzz/texture-seeds
     ;;
 bench)
     install_packages
     configure_build build-bench -DCMAKE_BUILD_TYPE=Release -DHUEFORGE_BUILD_BENCH=ON
     build-bench/bench/scan_bench --benchmark_counters_tabular=true
     build-bench/bench/editor_bench
+    build-bench/bench/texture_bench
     if [ -x build-bench/bench/first_window_bench ]; then
         xvfb-run -a -s "-screen 0 1024x768x24" build-bench/bench/first_window_bench
     fi
@@ -100,12 +104,14 @@ windows)
     packages=("${windows_packages[@]}")
     install_packages
     # Qt for Windows, built once per machine into a cache outside the checkout (see README);
-    # one build at a time, however many checkouts ask for it.
+    # one build at a time, however many checkouts ask for it. libsquish is compiled from
+    # Debian's source package with the cross compiler.
     cache="${XDG_CACHE_HOME:-$HOME/.cache}/hueforge"
     mkdir -p "$cache"
     qt=$(flock "$cache/qt6-windows.lock" bash tools/windows/build-qt.sh)
+    squish=$(bash tools/windows/squish-source.sh)
     configure_build build-windows --toolchain cmake/toolchain-mingw-w64.cmake \
-        -DHUEFORGE_BUILD_UI=ON -DHUEFORGE_WINDOWS_QT="$qt"
+        -DHUEFORGE_BUILD_UI=ON -DHUEFORGE_WINDOWS_QT="$qt" -DHUEFORGE_SQUISH_SOURCE="$squish"
     # The tests run under Wine, whose Windows installation ctest keeps in build-windows/wine.
     status=0
     ctest --test-dir build-windows --output-on-failure -j "$jobs" || status=$?

@@ -27,6 +27,8 @@ constexpr std::string_view Usage =
     "  --apply      write the fields of an edited hueforge-list --json export\n"
     "  --dry-run    print each change as FILE BLOCK:POSITION FIELD old -> new\n"
     "  --no-backup  do not copy a file to FILE.bak before its first change\n"
+    "Every file is scanned, edited and checked, and backed up, before any is written; when\n"
+    "one fails, none is written.\n"
     "exit status: 0 done, 1 a file cannot be opened or written, 2 a scan failed,\n"
     "  3 a file changed since it was scanned or exported, 64 bad usage or value\n";
 
@@ -41,46 +43,59 @@ int Report(const std::string &file, const EditError &error)
     return Code(error.Outcome);
 }
 
-// Prints or writes the changes planned for one file; returns its exit code.
-int Finish(const std::string &file, const ModelChanges &changes, const EditArguments &arguments)
+void PrintChanges(const std::string &file, const ModelChanges &changes)
 {
-    if (arguments.DryRun) {
-        for (const MaterialChange &material : changes.Materials)
-            for (const FieldChange &change : DescribeChanges(material.Before, material.After))
-                std::cout << file << ' ' << material.Block << ':' << material.Row + 1 << ' '
-                          << change.Field->Name << ' ' << change.Old << " -> " << change.New
-                          << '\n';
-        return 0;
+    for (const MaterialChange &material : changes.Materials)
+        for (const FieldChange &change : DescribeChanges(material.Before, material.After))
+            std::cout << file << ' ' << material.Block << ':' << material.Row + 1 << ' '
+                      << change.Field->Name << ' ' << change.Old << " -> " << change.New << '\n';
+}
+
+// Prints or writes the changes planned for the files, named as given; returns the exit code.
+int Finish(const std::vector<std::string> &names, std::vector<FileEdit> &files,
+           const EditArguments &arguments)
+{
+    if (!arguments.DryRun) {
+        SaveOptions options;
+        options.Backup = arguments.Backup;
+        WriteEveryFile(files, options);
     }
-    SaveOptions options;
-    options.Backup = arguments.Backup;
-    if (auto error = WriteChanges(PathFromUtf8(file), changes, options))
-        return Report(file, *error);
-    std::cout << file << ": " << changes.Materials.size() << " materials changed\n";
-    return 0;
+    int code = 0;
+    std::string written;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].Error) {
+            code = std::max(code, Report(names[i], *files[i].Error));
+        } else if (arguments.DryRun) {
+            PrintChanges(names[i], files[i].Changes);
+        } else if (files[i].Written) {
+            std::cout << names[i] << ": " << files[i].Changes.Materials.size()
+                      << " materials changed\n";
+            written += (written.empty() ? "" : ", ") + names[i];
+        }
+    }
+    if (code != 0 && files.size() > 1 && !arguments.DryRun)
+        std::cerr << "hueforge-edit: "
+                  << (written.empty() ? "no file was written"
+                                      : "only these files were written: " + written)
+                  << '\n';
+    return code;
 }
 
 int EditFields(const EditArguments &arguments)
 {
-    // Every file is scanned and checked before the first byte of any is written.
-    std::vector<std::optional<ModelChanges>> planned;
-    int code = 0;
-    for (const std::string &file : arguments.Files) {
+    // Every file is scanned, edited and checked before the first byte of any is written.
+    std::vector<FileEdit> files;
+    for (const std::string &name : arguments.Files) {
+        FileEdit &file = files.emplace_back();
+        file.Path = PathFromUtf8(name);
         EditableModel model;
-        auto error = ScanForEditing(PathFromUtf8(file), model);
-        if (!error)
-            error = ApplyToSelection(model, arguments.Selectors, arguments.Edits);
-        if (error) {
-            code = std::max(code, Report(file, *error));
-            planned.emplace_back();
-        } else {
-            planned.push_back(CollectChanges(model));
-        }
+        file.Error = ScanForEditing(file.Path, model);
+        if (!file.Error)
+            file.Error = ApplyToSelection(model, arguments.Selectors, arguments.Edits);
+        if (!file.Error)
+            file.Changes = CollectChanges(model);
     }
-    for (std::size_t i = 0; i < arguments.Files.size(); ++i)
-        if (planned[i])
-            code = std::max(code, Finish(arguments.Files[i], *planned[i], arguments));
-    return code;
+    return Finish(arguments.Files, files, arguments);
 }
 
 int ApplyDocument(const EditArguments &arguments)
@@ -94,14 +109,16 @@ int ApplyDocument(const EditArguments &arguments)
     if (!document)
         return Report(arguments.ApplyDocument, {EditOutcome::Invalid, document.Error});
 
-    const std::string &file = arguments.Files.front();
+    std::vector<FileEdit> files(1);
+    FileEdit &file = files.front();
+    file.Path = PathFromUtf8(arguments.Files.front());
     EditableModel model;
-    auto error = ScanForEditing(PathFromUtf8(file), model);
-    if (!error)
-        error = ApplyEditsDocument(*document.Value, model);
-    if (error)
-        return Report(file, *error);
-    return Finish(file, CollectChanges(model), arguments);
+    file.Error = ScanForEditing(file.Path, model);
+    if (!file.Error)
+        file.Error = ApplyEditsDocument(*document.Value, model);
+    if (!file.Error)
+        file.Changes = CollectChanges(model);
+    return Finish(arguments.Files, files, arguments);
 }
 
 } // namespace

@@ -1,15 +1,21 @@
 // hueforge-list: prints what the editor's material list would show for a model file.
 #include "commandline.h"
 #include "hueforgeversion.h"
+#include "latin1text.h"
 #include "materialjson.h"
 #include "materiallines.h"
+#include "modelfile.h"
 #include "modelscanner.h"
+#include "texturefilesjson.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,15 +26,22 @@ constexpr int ExitScanned = 0;
 constexpr int ExitNotOpened = 1;
 constexpr int ExitScanFailed = 2;
 constexpr int ExitUsage = 64;
+constexpr int ExitOutputFailed = 74;
 
 constexpr std::string_view Usage =
-    "usage: hueforge-list [--show N] [--filter N] [--textures | --json] FILE\n"
+    "usage: hueforge-list [--show N] [--filter N]\n"
+    "                     [--textures | --json [--livery NAME] [--simulator FOLDER]] FILE\n"
     "  --show N     0 Diffuse (default), 1 Specular, 2 Specularity\n"
     "  --filter N   file dialog filter: 1 (default), 2 gives OBJ, 3\n"
     "  --textures   print the texture names instead\n"
     "  --json       print every material with all its fields as one JSON document\n"
+    "  --livery NAME       with --json: the livery whose texture files are named (its\n"
+    "                      texture= value, folder or title; the first by default)\n"
+    "  --simulator FOLDER  with --json: the simulator's folder, where texture.cfg fallbacks\n"
+    "                      into the simulator's own folders are looked up\n"
     "  --version    print the version\n"
-    "exit status: 0 scanned, 1 the file cannot be opened, 2 the scan failed, 64 bad usage\n";
+    "exit status: 0 scanned, 1 the file cannot be opened, 2 the scan failed, 64 bad usage,\n"
+    "  74 the output cannot be written\n";
 
 struct Options {
     int show = 0;
@@ -38,6 +51,8 @@ struct Options {
     bool help = false;
     bool version = false;
     std::string file;
+    std::optional<std::string> livery;
+    std::string simulator;
 };
 
 bool ParseChoice(std::string_view text, int low, int high, int &value)
@@ -59,6 +74,13 @@ bool ParseArguments(const std::vector<std::string> &arguments, Options &options)
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
+        } else if (arg == "--livery" || arg == "--simulator") {
+            if (++i == arguments.size())
+                return false;
+            if (arg == "--livery")
+                options.livery = arguments[i];
+            else
+                options.simulator = arguments[i];
         } else if (arg == "--show" || arg == "--filter") {
             if (++i == arguments.size())
                 return false;
@@ -74,7 +96,18 @@ bool ParseArguments(const std::vector<std::string> &arguments, Options &options)
     }
     if (options.help || options.version)
         return true;
-    return !options.file.empty() && !(options.json && options.textures);
+    const bool textureFiles = options.livery || !options.simulator.empty();
+    return !options.file.empty() && !(options.json && options.textures) &&
+           (options.json || !textureFiles);
+}
+
+// Writes all of the output; false, with errno set, when it cannot be written (a full disk, a
+// closed pipe).
+bool WriteOutput(std::string_view text)
+{
+    errno = 0;
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+           std::fflush(stdout) == 0;
 }
 
 std::int64_t FileSize(const hueforge::MaterialTable &materials, const std::string &file)
@@ -84,6 +117,16 @@ std::int64_t FileSize(const hueforge::MaterialTable &materials, const std::strin
     std::error_code error;
     const auto size = std::filesystem::file_size(hueforge::PathFromUtf8(file), error);
     return error ? -1 : std::int64_t(size);
+}
+
+// The file's first bytes, for its form; fewer when the file is shorter or cannot be read.
+std::vector<std::uint8_t> FirstBytes(const std::string &file, std::size_t count)
+{
+    // Opened as the scan opens it, so a pipe put in the file's place cannot make it wait.
+    std::vector<std::uint8_t> bytes(count);
+    const hueforge::FileHandle in = hueforge::OpenFile(hueforge::PathFromUtf8(file), "rb");
+    bytes.resize(in ? std::fread(bytes.data(), 1, count, in.get()) : 0);
+    return bytes;
 }
 
 class ListHost : public hueforge::ScanHost {
@@ -96,7 +139,6 @@ public:
     std::vector<std::string> textureNames;
     std::vector<std::string> lines;
     std::string status;
-    bool failed = false;
 
     void ClearMaterialList() override { lines.clear(); }
     void ClearTextureList() override { textureNames.clear(); }
@@ -111,7 +153,7 @@ public:
         status = hueforge::MaterialCountText(materials_.MaterialCount);
     }
     void SetSaveEnabled(bool) override {}
-    void ShowScanError(std::string_view) override { failed = true; }
+    void ShowScanError(std::string_view) override {}
 
 private:
     const Options &options_;
@@ -140,31 +182,47 @@ int main(int argc, char **argv)
     auto materials = std::make_unique<hueforge::MaterialTable>();
     auto textures = std::make_unique<hueforge::TextureNameTable>();
     ListHost host(options, *materials);
-    const auto outcome =
+    const hueforge::ScanResult scan =
         hueforge::ScanModelFile(hueforge::PathFromUtf8(options.file), *materials, *textures, host);
-    if (outcome == hueforge::ScanOutcome::NotOpened) {
-        std::cerr << "hueforge-list: cannot open '" << options.file << "'\n";
+    if (scan.Outcome == hueforge::ScanOutcome::NotOpened) {
+        std::cerr << "hueforge-list: cannot open '" << options.file << "': " << scan.Reason << '\n';
         return ExitNotOpened;
     }
-    const bool failed = outcome == hueforge::ScanOutcome::Failed;
+    const bool failed = scan.Outcome == hueforge::ScanOutcome::Failed;
     if (failed)
-        std::cerr << hueforge::ScanErrorMessage << '\n';
+        std::cerr << "hueforge-list: " << options.file << ": the scan failed: " << scan.Reason
+                  << '\n';
 
+    std::string output;
     if (options.json) {
+        hueforge::TextureFinder finder(hueforge::PathFromUtf8(options.file),
+                                       hueforge::PathFromUtf8(options.simulator));
+        if (options.livery && !finder.ChooseLivery(*options.livery)) {
+            std::cerr << "hueforge-list: " << finder.NoSuchLivery(*options.livery) << '\n';
+            return ExitUsage;
+        }
         // A failed scan still shows what was read, with the error as its status.
         const std::string status(failed ? hueforge::ScanErrorMessage : host.status);
-        std::cout << hueforge::DocumentText(hueforge::ModelDocument(
-            options.file, FileSize(*materials, options.file), status, *materials, *textures));
+        auto document = hueforge::ModelDocument(options.file, FileSize(*materials, options.file),
+                                                hueforge::RiffForm(FirstBytes(options.file, 12)),
+                                                status, *materials, *textures);
+        hueforge::AddTextureFiles(document, finder, *textures);
+        output = hueforge::DocumentText(document);
     } else if (failed) {
         return ExitScanFailed;
     } else if (options.textures) {
         for (const auto &name : host.textureNames)
-            std::cout << name << '\n';
+            output.append(hueforge::Latin1ToUtf8(name)).append("\n");
     } else {
-        std::cout << host.status << '\n';
+        output.append(host.status).append("\n");
         for (const auto &line : host.lines)
-            std::cout << line << '\n';
+            output.append(line).append("\n");
     }
-    std::cout.flush();
-    return std::cout && !failed ? ExitScanned : ExitScanFailed;
+    if (!WriteOutput(output)) {
+        const int error = errno;
+        std::cerr << "hueforge-list: cannot write the output: "
+                  << (error ? std::strerror(error) : "the system gave no reason") << '\n';
+        return ExitOutputFailed;
+    }
+    return failed ? ExitScanFailed : ExitScanned;
 }

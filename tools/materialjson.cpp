@@ -1,10 +1,14 @@
 #include "materialjson.h"
 
+#include "latin1text.h"
+#include "texturefilesjson.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <unordered_map>
 
 namespace hueforge {
@@ -13,17 +17,26 @@ namespace {
 constexpr std::string_view DerivedNameKeys[] = {"SourceBlendName", "DestinationBlendName",
                                                 "AlphaTestFunctionName"};
 constexpr std::string_view TexturesKey = "Textures";
+constexpr std::string_view ChunkKey = "Chunk";
+constexpr std::string_view ExtraKey = "Extra";
 
-std::string RecordHex(const MaterialRecord &record)
+// Lower-case hex digits, two per byte.
+std::string HexText(std::span<const std::uint8_t> bytes)
 {
     static constexpr char Digits[] = "0123456789abcdef";
     std::string hex;
-    hex.reserve(2 * MaterialRecordSize);
-    for (const std::uint8_t byte : record.Bytes) {
+    hex.reserve(2 * bytes.size());
+    for (const std::uint8_t byte : bytes) {
         hex += Digits[byte >> 4];
         hex += Digits[byte & 0xF];
     }
     return hex;
+}
+
+// The "Extra" of a "MAT3" material: the bytes after its record.
+std::string TrailingHex(const MaterialEntry &entry)
+{
+    return HexText(std::span(entry.TrailingBytes).first(TrailingByteCount(entry.Chunk)));
 }
 
 std::optional<MaterialRecord> RecordFromHex(std::string_view hex)
@@ -191,7 +204,7 @@ bool MatchesTextures(const EditsJson &value, const MaterialRecord &onFile,
         ++used;
         const auto found = value.find(std::string(TextureSlotName(TextureSlot(slot))));
         if (found == value.end() || !found->is_string() ||
-            found->get_ref<const std::string &>() != *name)
+            found->get_ref<const std::string &>() != Latin1ToUtf8(*name))
             return false;
     }
     return value.size() == used;
@@ -211,9 +224,10 @@ std::optional<EditError> CheckTopLevel(const EditsJson &document)
                           : key == "file" || key == "status" ? value.is_string()
                           : key == "size"                    ? value.is_number_integer()
                           : key == "textures"                ? value.is_array()
+                          : key == "form"                    ? value.is_string() || value.is_null()
                                                              : true;
         if (key != "materials" && key != "file" && key != "status" && key != "size" &&
-            key != "textures")
+            key != "textures" && key != "form" && !IsTextureFilesKey(key))
             return Invalid("unknown key \"" + key + "\" at the top of the edits document");
         if (!fits)
             return Invalid("\"" + key + "\" at the top of the edits document has the wrong type");
@@ -271,6 +285,17 @@ std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, Edi
                                      "instead");
             continue;
         }
+        if (key == ChunkKey || key == ExtraKey) {
+            const MaterialEntry &entry = materials.Entries[std::size_t(row)];
+            const bool hasExtra = entry.Chunk == MaterialChunk::Mat3;
+            if (key == ExtraKey && !hasExtra)
+                return keyError(key, "a \"MATE\" material has no extra bytes");
+            const std::string actual =
+                key == ChunkKey ? std::string(MaterialChunkTag(entry.Chunk)) : TrailingHex(entry);
+            if (!value.is_string() || value.get_ref<const std::string &>() != actual)
+                return keyError(key, "is \"" + actual + "\" in the file and cannot be changed");
+            continue;
+        }
         const auto field = std::find_if(MaterialFields().begin(), MaterialFields().end(),
                                         [&](const MaterialField &f) { return f.Name == key; });
         if (field == MaterialFields().end())
@@ -313,7 +338,7 @@ ExportJson MaterialDocument(const MaterialTable &materials, const TextureNameTab
     material["Block"] = entry.BlockNumber;
     material["Position"] = row + 1;
     material["FileOffset"] = entry.FileOffset;
-    material["Record"] = RecordHex(record);
+    material["Record"] = HexText(record.Bytes);
     for (const MaterialField &field : MaterialFields())
         material[std::string(field.Name)] = FieldValue(record, field);
     for (const std::string_view key : DerivedNameKeys)
@@ -321,22 +346,35 @@ ExportJson MaterialDocument(const MaterialTable &materials, const TextureNameTab
     ExportJson used = ExportJson::object();
     for (int slot = 0; slot < TextureSlotCount; ++slot) {
         if (const auto name = SlotTextureName(record, TextureSlot(slot), textures))
-            used[std::string(TextureSlotName(TextureSlot(slot)))] = std::string(*name);
+            used[std::string(TextureSlotName(TextureSlot(slot)))] = Latin1ToUtf8(*name);
     }
     material[std::string(TexturesKey)] = std::move(used);
+    material[std::string(ChunkKey)] = std::string(MaterialChunkTag(entry.Chunk));
+    if (entry.Chunk == MaterialChunk::Mat3)
+        material[std::string(ExtraKey)] = TrailingHex(entry);
     return material;
 }
 
-ExportJson ModelDocument(std::string_view file, std::int64_t size, std::string_view status,
+std::optional<std::string> RiffForm(std::span<const std::uint8_t> firstBytes)
+{
+    constexpr std::string_view Riff = "RIFF";
+    if (firstBytes.size() < 12 || !std::equal(Riff.begin(), Riff.end(), firstBytes.begin()))
+        return std::nullopt;
+    return std::string(firstBytes.begin() + 8, firstBytes.begin() + 12);
+}
+
+ExportJson ModelDocument(std::string_view file, std::int64_t size,
+                         const std::optional<std::string> &form, std::string_view status,
                          const MaterialTable &materials, const TextureNameTable &textures)
 {
     ExportJson document = ExportJson::object();
     document["file"] = std::string(file);
     document["size"] = size;
+    document["form"] = form ? ExportJson(*form) : ExportJson(nullptr);
     document["status"] = std::string(status);
     ExportJson names = ExportJson::array();
     for (int i = 0; i < std::min(textures.TextureCount, MaxTextureNames); ++i)
-        names.push_back(std::string(textures.Name(i)));
+        names.push_back(Latin1ToUtf8(textures.Name(i)));
     document["textures"] = std::move(names);
     ExportJson list = ExportJson::array();
     for (int row = 0; row < materials.MaterialCount; ++row)

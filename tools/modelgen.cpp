@@ -49,17 +49,21 @@ public:
     }
 };
 
-void WriteGeometry(Writer &w, int vertexCount, std::mt19937 &random)
+void WriteGeometry(Writer &w, int vertexCount, ModelFormat format, std::mt19937 &random)
 {
     std::uniform_real_distribution<float> position(-18.0f, 18.0f);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
 
     const auto triangles = std::max(1, vertexCount - 2);
-    auto chunk = w.BeginChunk("INDE");
+    const bool wideIndices = format == ModelFormat::Prepar3D;
+    auto chunk = w.BeginChunk(wideIndices ? "IND3" : "INDE");
     for (int t = 0; t < triangles; ++t) {
-        w.U16(std::uint16_t(t % 65536));
-        w.U16(std::uint16_t((t + 1) % 65536));
-        w.U16(std::uint16_t((t + 2) % 65536));
+        for (int corner = 0; corner < 3; ++corner) {
+            if (wideIndices)
+                w.U32(std::uint32_t(t + corner));
+            else
+                w.U16(std::uint16_t((t + corner) % 65536));
+        }
     }
     w.EndChunk(chunk);
 
@@ -96,6 +100,19 @@ void WriteGeometry(Writer &w, int vertexCount, std::mt19937 &random)
     w.EndChunk(lodt);
 }
 
+// The table Prepar3D keeps beside its materials: one 124-byte entry per material, which this
+// editor reads past.
+void WriteEmissiveTable(Writer &w, int materials)
+{
+    const auto chunk = w.BeginChunk("EMT1");
+    for (int m = 0; m < materials; ++m) {
+        w.U32(std::uint32_t(m));
+        for (int i = 1; i < 31; ++i)
+            w.F32(i % 4 == 0 ? 1.0f : 0.0f);
+    }
+    w.EndChunk(chunk);
+}
+
 } // namespace
 
 GeneratedModel GenerateModel(const ModelLayout &layout)
@@ -104,8 +121,9 @@ GeneratedModel GenerateModel(const ModelLayout &layout)
     GeneratedModel model;
     Writer w;
 
+    const bool prepar3d = layout.format == ModelFormat::Prepar3D;
     const auto riff = w.BeginChunk("RIFF");
-    w.Tag("MDLX");
+    w.Tag(prepar3d ? "PV20" : "MDLX");
 
     auto chunk = w.BeginChunk("MDLH");
     for (std::uint32_t v : {36u, 0u, 0u, 0u, 0u, 1u, 0x3f800000u, 0x41c80000u})
@@ -131,14 +149,20 @@ GeneratedModel GenerateModel(const ModelLayout &layout)
         }
         w.EndChunk(chunk);
     }
+    int materialIndex = 0;
     for (const auto &block : layout.materialBlocks) {
-        chunk = w.BeginChunk("MATE");
+        chunk = w.BeginChunk(prepar3d ? "MAT3" : "MATE");
         for (const MaterialRecord &record : block) {
             model.materialOffsets.push_back(std::int32_t(w.bytes.size()));
             w.Raw(record.Bytes.data(), record.Bytes.size());
+            if (prepar3d)
+                w.F32(Mat3TrailingFloat(materialIndex));
+            ++materialIndex;
         }
         w.EndChunk(chunk);
-        WriteGeometry(w, layout.verticesPerBlock, random);
+        if (prepar3d)
+            WriteEmissiveTable(w, int(block.size()));
+        WriteGeometry(w, layout.verticesPerBlock, layout.format, random);
     }
     w.EndChunk(mdld);
     w.EndChunk(riff);
@@ -177,6 +201,29 @@ MaterialRecord MakeMaterial(int index)
     return r;
 }
 
+float Mat3TrailingFloat(int index)
+{
+    return index % 3 == 2 ? float(1 + index * 7 % 10) : 0.0f;
+}
+
+ModelLayout Prepar3DLayout(ModelLayout layout)
+{
+    layout.format = ModelFormat::Prepar3D;
+    for (auto &block : layout.materialBlocks) {
+        for (MaterialRecord &r : block) {
+            if (r.DetailMapScale() == 0.0f)
+                r.SetDetailMapScale(1.0f);
+            if (r.BumpMapScale() == 0.0f)
+                r.SetBumpMapScale(1.0f);
+            if (r.ReflectionScale() == 0.0f)
+                r.SetReflectionScale(100.0f);
+            if (r.Unknown1() == 0.0f)
+                r.SetUnknown1(64.0f);
+        }
+    }
+    return layout;
+}
+
 ModelLayout SampleModelLayout()
 {
     ModelLayout layout;
@@ -192,6 +239,11 @@ ModelLayout SampleModelLayout()
     }
     layout.verticesPerBlock = 120;
     return layout;
+}
+
+ModelLayout Prepar3DSampleModelLayout()
+{
+    return Prepar3DLayout(SampleModelLayout());
 }
 
 ModelLayout LargeModelLayout(std::size_t targetBytes)

@@ -1,11 +1,11 @@
 #include "application.h"
 
 #include "aboutbox.h"
+#include "handlerguard.h"
 #include "settingstext.h"
+#include "windowdialogs.h"
 
 #include <QIcon>
-#include <QMessageBox>
-#include <exception>
 
 HueforgeApplication::HueforgeApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -14,12 +14,10 @@ HueforgeApplication::HueforgeApplication(int &argc, char **argv) : QApplication(
 
 bool HueforgeApplication::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
-    }
-    return false;
+    bool handled = false;
+    RunHandler([&] { handled = QApplication::notify(receiver, event); },
+               [](const QString &message) { ShowError(message); });
+    return handled;
 }
 
 QString HueforgeApplication::Title()
@@ -30,7 +28,11 @@ QString HueforgeApplication::Title()
 
 void HueforgeApplication::ShowError(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, Title(), message + QLatin1Char('.'), QMessageBox::Ok,
-                    activeWindow());
-    box.exec();
+    WindowDialogs dialogs;
+    ShowError(message, dialogs, activeWindow());
+}
+
+void HueforgeApplication::ShowError(const QString &message, WindowDialogs &dialogs, QWidget *owner)
+{
+    dialogs.ShowError(owner, Title(), message + QLatin1Char('.'));
 }

@@ -23,9 +23,10 @@ void ShowMaterialRowDetails(QListWidget &list, const hueforge::MaterialTable &ma
     for (int row = 0; row < rows; ++row) {
         QListWidgetItem *item = list.item(row);
         const auto index = std::size_t(row);
-        const std::string tip = hueforge::MaterialRowToolTip(item->text().toStdString(),
-                                                             materials.Records[index], textures);
-        item->setToolTip(QString::fromLatin1(tip.data(), qsizetype(tip.size())));
+        const std::string tip =
+            hueforge::MaterialRowToolTip(item->text().toStdString(), materials.Entries[index].Chunk,
+                                         materials.Records[index], textures);
+        item->setToolTip(QString::fromUtf8(tip.data(), qsizetype(tip.size())));
         if (materials.Entries[index].Modified != 0)
             item->setFont(bold);
     }

@@ -1,5 +1,6 @@
 #include "materialrowedits.h"
 
+#include "latin1text.h"
 #include "materialedit.h"
 
 #include <algorithm>
@@ -45,10 +46,11 @@ bool PasteMaterialValues(const MaterialRecord &copied, MaterialTable &materials,
     return true;
 }
 
-std::string MaterialRowToolTip(std::string_view line, const MaterialRecord &record,
-                               const TextureNameTable &textures)
+std::string MaterialRowToolTip(std::string_view line, MaterialChunk chunk,
+                               const MaterialRecord &record, const TextureNameTable &textures)
 {
     std::string tip(line);
+    tip += chunk == MaterialChunk::Mat3 ? "\nPrepar3D material record" : "\nFSX material record";
     bool anyTexture = false;
     for (int s = 0; s < TextureSlotCount; ++s) {
         const auto slot = TextureSlot(s);
@@ -59,7 +61,7 @@ std::string MaterialRowToolTip(std::string_view line, const MaterialRecord &reco
         tip += TextureSlotName(slot);
         tip += ": ";
         if (const auto name = SlotTextureName(record, slot, textures))
-            tip += *name;
+            tip += Latin1ToUtf8(*name);
         else
             tip += "texture " + std::to_string(TextureIndex(record, slot)) +
                    ", not in the texture list";

@@ -14,10 +14,12 @@ bool RevertMaterial(MaterialTable &materials, int row);
 // modified, as a send back of those values would. False when the row is out of the table.
 bool PasteMaterialValues(const MaterialRecord &copied, MaterialTable &materials, int row);
 
-// The tooltip of a row of the material list: its whole line, then one line "Slot: name" for
-// each slot that uses a texture by the texture-line rule, in slot order ("No textures" when
-// none does). An index outside the names is shown as a number.
-std::string MaterialRowToolTip(std::string_view line, const MaterialRecord &record,
-                               const TextureNameTable &textures);
+// The tooltip of a row of the material list, as UTF-8 text: its whole line (UTF-8), the kind
+// of record ("FSX material record" or "Prepar3D material record"), then one line
+// "Slot: name" for each slot that uses a texture by the texture-line rule, in slot order ("No
+// textures" when none does), the name going from Latin-1 to UTF-8. An index outside the names
+// is shown as a number.
+std::string MaterialRowToolTip(std::string_view line, MaterialChunk chunk,
+                               const MaterialRecord &record, const TextureNameTable &textures);
 
 } // namespace hueforge

@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "application.h"
 #include "filesystempath.h"
+#include "handlerguard.h"
 #include "materiallines.h"
 #include "materiallistrows.h"
 #include "materialrowedits.h"
@@ -12,6 +13,7 @@
 #include "settingsstore.h"
 #include "settingstext.h"
 #include "shape.h"
+#include "texturepreview.h"
 #include "ui_tintmark1x_xx.h"
 #include "updown.h"
 #include "windowdialogs.h"
@@ -93,9 +95,29 @@ TForm1::TForm1(QWidget *parent)
     BindPanelControls();
     ConnectHandlers();
 
-    connect(load, &QDialog::finished, load, [this] { HideCompletionPopups(*load); });
-    new ModelFileDrop(this, [this](const QString &file) { OpenModelFile(file); });
-    new MaterialRowMenu(ui->texlist, *materials_, [this](int row) { ShowChangedRow(row); });
+    texturePreview_ = new TexturePreview(ui->GroupBox1);
+    texturePreview_->SetSimulatorFolder(ReadSettingText(QStringLiteral("SimFolder"), {}));
+    connect(texturePreview_, &TexturePreview::SimulatorFolderChosen, this,
+            [this](const QString &folder) {
+                RunGuarded([this, &folder] {
+                    if (settings_)
+                        settings_->setValue(QStringLiteral("SimFolder"), folder);
+                });
+            });
+
+    connect(load, &QDialog::finished, load,
+            [this] { RunGuarded([this] { HideCompletionPopups(*load); }); });
+    new ModelFileDrop(
+        this, [this](const QString &file) { RunGuarded([this, &file] { OpenModelFile(file); }); });
+    new MaterialRowMenu(ui->texlist, *materials_,
+                        [this](int row) { RunGuarded([this, row] { ShowChangedRow(row); }); });
+}
+
+void TForm1::RunGuarded(const std::function<void()> &work)
+{
+    RunHandler(work, [this](const QString &message) {
+        HueforgeApplication::ShowError(message, *dialogs_, DialogOwner());
+    });
 }
 
 TForm1::~TForm1() = default;
@@ -143,30 +165,30 @@ void TForm1::FitAutoSizeLabels()
 
 void TForm1::ConnectHandlers()
 {
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::loaditClick);
-    connect(ui->scan, &QPushButton::clicked, this, &TForm1::scanClick);
-    connect(ui->ComboBox1, &QComboBox::activated, this, &TForm1::scanClick);
-    connect(ui->ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::scanClick);
-    connect(ui->texlist, &QListWidget::itemSelectionChanged, this, &TForm1::texlistClick);
-    connect(ui->ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
-    connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::SaveAs1Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ui->Button1, &QPushButton::clicked, this, Guarded(&TForm1::loaditClick));
+    connect(ui->scan, &QPushButton::clicked, this, Guarded(&TForm1::scanClick));
+    connect(ui->ComboBox1, &QComboBox::activated, this, Guarded(&TForm1::scanClick));
+    connect(ui->ComboBox1->lineEdit(), &QLineEdit::textEdited, this, Guarded(&TForm1::scanClick));
+    connect(ui->texlist, &QListWidget::itemSelectionChanged, this, Guarded(&TForm1::texlistClick));
+    connect(ui->ComboBox2, &QComboBox::activated, this, Guarded(&TForm1::ComboBox2Change));
+    connect(ui->Button6, &QPushButton::clicked, this, Guarded(&TForm1::Button6Click));
+    connect(ui->Button2, &QPushButton::clicked, this, Guarded(&TForm1::SaveAs1Click));
+    connect(ui->Button3, &QPushButton::clicked, this, Guarded(&TForm1::Button3Click));
     for (QPushButton *button : {ui->Button4, ui->Button10, ui->Button11, ui->Button12})
-        connect(button, &QPushButton::clicked, this, &TForm1::Button4Click);
+        connect(button, &QPushButton::clicked, this, Guarded(&TForm1::Button4Click));
     for (QPushButton *button : {ui->Button13, ui->Button14, ui->Button15, ui->Button16})
-        connect(button, &QPushButton::clicked, this, &TForm1::Button13Click);
+        connect(button, &QPushButton::clicked, this, Guarded(&TForm1::Button13Click));
     for (QLineEdit *field : {ui->NumEdit1, ui->NumEdit2, ui->NumEdit3, ui->NumEdit4})
-        connect(field, &QLineEdit::textChanged, this, &TForm1::NumEdit1Change);
-    connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+        connect(field, &QLineEdit::textChanged, this, Guarded(&TForm1::NumEdit1Change));
+    connect(ui->Button5, &QPushButton::clicked, this, Guarded(&TForm1::Button5Click));
 
     // Only a choice by the user replaces a stored value the chooser has no item for.
     connect(ui->sourceblend, &QComboBox::activated, this,
-            [this] { panel_.SourceBlend.Chosen = true; });
+            [this] { RunGuarded([this] { panel_.SourceBlend.Chosen = true; }); });
     connect(ui->destblend, &QComboBox::activated, this,
-            [this] { panel_.DestinationBlend.Chosen = true; });
+            [this] { RunGuarded([this] { panel_.DestinationBlend.Chosen = true; }); });
     connect(ui->alphatest, &QComboBox::activated, this,
-            [this] { panel_.AlphaTestFunction.Chosen = true; });
+            [this] { RunGuarded([this] { panel_.AlphaTestFunction.Chosen = true; }); });
 }
 
 void TForm1::BindPanelControls()
@@ -231,7 +253,7 @@ void TForm1::FormClose()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    FormClose();
+    RunGuarded([this] { FormClose(); });
 }
 
 QWidget *TForm1::DialogOwner()
@@ -281,6 +303,7 @@ bool TForm1::OpenModelFile(const QString &path)
 
 void TForm1::scanClick()
 {
+    written_.Clear();
     hueforge::ScanModelFile(FileSystemPath(modelPath_), *materials_, *textures_, *this);
 }
 
@@ -290,6 +313,8 @@ void TForm1::SaveAs1Click()
         return;
     hueforge::SaveOptions options;
     options.Backup = backupBeforeSave_;
+    options.Faults = saveFaults_;
+    options.Written = &written_;
     const hueforge::SaveResult result =
         hueforge::WriteModifiedMaterials(FileSystemPath(modelPath_), *materials_, options);
     if (result.Status != hueforge::SaveStatus::Saved) {
@@ -477,8 +502,11 @@ void TForm1::ComboBox2Change()
 
     // The flags on screen, also when they have not been sent back yet.
     const std::int32_t flags1 = hueforge::FlagWordFromNumber(ui->NumEdit18->Number());
-    if (!hueforge::HasTexture(flags1, texture, slot))
+    const bool used = hueforge::HasTexture(flags1, texture, slot);
+    if (!used)
         ui->Label22->setText(QStringLiteral("NO TEXTURE"));
+    texturePreview_->ShowTexture(
+        modelPath_, used ? std::optional<std::string>(textures_->Name(texture)) : std::nullopt);
 }
 
 void TForm1::Button6Click()

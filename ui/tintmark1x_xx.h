@@ -2,11 +2,13 @@
 
 #include "materialpanel.h"
 #include "materialtable.h"
+#include "materialwriter.h"
 #include "modelscanner.h"
 
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QColorDialog;
@@ -15,6 +17,7 @@ class QSettings;
 class TAboutForm;
 class TNumEdit;
 class TShape;
+class TexturePreview;
 class WindowDialogs;
 
 namespace Ui {
@@ -42,6 +45,8 @@ public:
 
     // Replaces the dialogs the window shows; tests answer them through this.
     void SetDialogs(std::unique_ptr<WindowDialogs> dialogs);
+    // Faults the following saves meet, as a full disk would; for tests.
+    void SetSaveFaults(const hueforge::SaveFaults &faults) { saveFaults_ = faults; }
 
     // Rebuilds the material list and the status line from the table.
     void RefreshMaterialList() override;
@@ -52,6 +57,8 @@ public:
     const ColourSwatch &Swatch(int slot) const { return swatches_[std::size_t(slot)]; }
     // The model file chosen last; empty before the first choice.
     QString ModelFilePath() const { return modelPath_; }
+    // The picture of the texture the panel shows.
+    TexturePreview *Preview() const { return texturePreview_; }
 
     // Opens and scans a model as if it had been chosen with "?" (from the command line or a
     // drop). A file that cannot be read is named in an error message and nothing changes;
@@ -96,6 +103,14 @@ private:
     void ApplyFallbackFonts();
     void FitAutoSizeLabels();
     void ConnectHandlers();
+    // Runs work where the toolkit calls the window: an error it throws is shown by the general
+    // error handler, through the window's dialogs, and the window carries on.
+    void RunGuarded(const std::function<void()> &work);
+    // A slot that runs the handler that way.
+    auto Guarded(void (TForm1::*handler)())
+    {
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    }
     void RestoreSettings();
     QString ReadSettingText(const QString &name, const QString &fallback) const;
     int ReadSettingInteger(const QString &name, int fallback) const;
@@ -118,6 +133,7 @@ private:
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<WindowDialogs> dialogs_;
     TAboutForm *aboutBox_ = nullptr;
+    TexturePreview *texturePreview_ = nullptr;
     std::array<ColourSwatch, 4> swatches_;
     // The last fill, with the stored values the controls cannot show.
     hueforge::MaterialPanelValues panel_;
@@ -128,4 +144,7 @@ private:
     int filterIndex_ = 1;
     // Copy the model to FILE.bak before its first save, unless a backup is there.
     bool backupBeforeSave_ = true;
+    // What saves since the last scan wrote or tried to write, so a retry accepts it on disk.
+    hueforge::WrittenRecords written_;
+    hueforge::SaveFaults saveFaults_;
 };

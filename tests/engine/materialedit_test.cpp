@@ -1,10 +1,13 @@
 // Field edits by name: value syntax, byte exactness, selectors and whole-file writes.
 #include "materialedit.h"
+#include "modelbackup.h"
 #include "modeledit.h"
 #include "modelgen.h"
 #include "testfiles.h"
 
+#include <bit>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -182,6 +185,29 @@ TEST_F(SelectorTest, PicksMaterialsByPositionOffsetAndTexture)
     EXPECT_EQ(Matches("texture=hull"), Rows{});
 }
 
+// Names are Latin-1 in the file and UTF-8 on the command line.
+TEST_F(SelectorTest, AnAccentedNameMatchesInEitherCase)
+{
+    using Rows = std::vector<int>;
+    std::strcpy(textures->Names[2].data(), "Fl\xFCgel_\xE9.dds");
+    textures->TextureCount = 3;
+    materials->Records[1].SetInt(RecordOffset::BumpTexture, 2);
+    EXPECT_EQ(Matches("texture=Flügel_é.dds"), Rows{1});
+    EXPECT_EQ(Matches("texture=FLÜGEL_É.DDS"), Rows{1});
+    EXPECT_EQ(Matches("texture=flügel_É.dds"), Rows{1});
+    EXPECT_EQ(Matches("texture=flugel_e.dds"), Rows{}); // the accents count
+}
+
+TEST(SelectorSyntax, ANameNoModelCanHoldIsRefused)
+{
+    for (const char *text : {"texture=wing_Ω.dds", "texture=Fl\xFCgel.dds"}) {
+        const auto selector = ParseSelector(text);
+        EXPECT_FALSE(selector) << text;
+        EXPECT_NE(selector.Error.find("texture names are Latin-1 text"), std::string::npos)
+            << selector.Error;
+    }
+}
+
 TEST(SelectorSyntax, RefusesWhatIsNoSelector)
 {
     for (const char *text : {"", "1", "1:", ":2", "0:1", "1:0", "a:b", "@", "@-5", "@0x",
@@ -278,6 +304,140 @@ TEST_F(ModelEditTest, AFileChangedSinceTheScanIsLeftAlone)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Outcome, EditOutcome::Changed);
     EXPECT_NE(error->Message.find("material 12 "), std::string::npos) << error->Message;
+    EXPECT_TRUE(testing::ReadFileBytes(path) == changed);
+}
+
+// Three copies of the sample model, each with its own edit planned.
+class WriteEveryFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        original = sample::GenerateModel(sample::SampleModelLayout()).bytes;
+        const char *selectors[] = {"1:1", "texture=canopy_t.dds", "@0x2bd4"};
+        for (int i = 0; i < 3; ++i) {
+            FileEdit &file = files.emplace_back();
+            file.Path = dir.file("model" + std::to_string(i) + ".mdl");
+            testing::WriteFileBytes(file.Path, original);
+            EditableModel model;
+            ASSERT_FALSE(ScanForEditing(file.Path, model));
+            ASSERT_FALSE(ApplyToSelection(model, {*ParseSelector(selectors[i]).Value},
+                                          {*ParseFieldEdit("SpecularPower=7").Value}));
+            file.Changes = CollectChanges(model);
+        }
+        ASSERT_EQ(files[1].Changes.Materials.size(), 3u);
+    }
+
+    // The file's bytes once the first `count` of its changes are written.
+    Bytes WithChanges(const FileEdit &file, std::size_t count) const
+    {
+        Bytes bytes = original;
+        for (std::size_t i = 0; i < count; ++i) {
+            const MaterialChange &change = file.Changes.Materials[i];
+            std::copy(change.After.Bytes.begin(), change.After.Bytes.end(),
+                      bytes.begin() + change.FileOffset);
+        }
+        return bytes;
+    }
+
+    testing::TempDir dir;
+    Bytes original;
+    std::vector<FileEdit> files;
+};
+
+TEST_F(WriteEveryFileTest, WritesEveryFileAndItsBackup)
+{
+    WriteEveryFile(files);
+    for (const FileEdit &file : files) {
+        EXPECT_FALSE(file.Error) << file.Error->Message;
+        EXPECT_TRUE(file.Written);
+        EXPECT_TRUE(testing::ReadFileBytes(file.Path) ==
+                    WithChanges(file, file.Changes.Materials.size()));
+        EXPECT_TRUE(testing::ReadFileBytes(BackupPath(file.Path)) == original);
+    }
+}
+
+TEST_F(WriteEveryFileTest, AFileThatFailsItsChecksStopsEveryWriteAndEveryBackup)
+{
+    Bytes changed = original;
+    changed[std::size_t(files[2].Changes.Materials[0].FileOffset) + 50] ^= 1;
+    testing::WriteFileBytes(files[2].Path, changed);
+    files[0].Error = EditError{EditOutcome::Invalid, "planned badly"};
+
+    WriteEveryFile(files);
+    EXPECT_EQ(files[0].Error->Message, "planned badly");
+    EXPECT_FALSE(files[1].Error);
+    ASSERT_TRUE(files[2].Error);
+    EXPECT_EQ(files[2].Error->Outcome, EditOutcome::Changed);
+    for (const FileEdit &file : files) {
+        EXPECT_FALSE(file.Written);
+        EXPECT_FALSE(std::filesystem::exists(BackupPath(file.Path)));
+    }
+    EXPECT_TRUE(testing::ReadFileBytes(files[1].Path) == original);
+    EXPECT_TRUE(testing::ReadFileBytes(files[2].Path) == changed);
+}
+
+// After every check passed, the second file's save fails at its second record: the first
+// file stays written, the third is still written, and the second holds its first record.
+TEST_F(WriteEveryFileTest, AWriteThatFailsPartWayLeavesTheOtherFilesToTheirOwnSaves)
+{
+    SaveOptions options;
+    options.Faults.FailingWrite = 2; // the first and last files have one record each
+    WriteEveryFile(files, options);
+
+    EXPECT_TRUE(files[0].Written);
+    EXPECT_FALSE(files[1].Written);
+    ASSERT_TRUE(files[1].Error);
+    EXPECT_EQ(files[1].Error->Outcome, EditOutcome::NotOpened);
+    EXPECT_NE(files[1].Error->Message.find("Could not write material"), std::string::npos);
+    EXPECT_TRUE(files[2].Written);
+    EXPECT_TRUE(testing::ReadFileBytes(files[0].Path) == WithChanges(files[0], 1));
+    EXPECT_TRUE(testing::ReadFileBytes(files[1].Path) == WithChanges(files[1], 1));
+    EXPECT_TRUE(testing::ReadFileBytes(files[2].Path) == WithChanges(files[2], 1));
+}
+
+// Every selector reaches "MAT3" records, and a write leaves the bytes after each record alone.
+TEST(ModelEditPrepar3D, WritesExactlyTheEditedFieldsAndNeverTheTrailingBytes)
+{
+    testing::TempDir dir;
+    const auto path = dir.file("model.mdl");
+    const auto generated = sample::GenerateModel(sample::Prepar3DSampleModelLayout());
+    testing::WriteFileBytes(path, generated.bytes);
+    EditableModel model;
+    ASSERT_FALSE(ScanForEditing(path, model));
+
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "@0x%x", unsigned(generated.materialOffsets[11]));
+    std::vector<MaterialSelector> selectors;
+    for (const char *s : {"1:2", "texture=canopy_t.dds", static_cast<const char *>(offset)})
+        selectors.push_back(*ParseSelector(s).Value);
+    ASSERT_FALSE(
+        ApplyToSelection(model, selectors, {*ParseFieldEdit("AlphaTestThreshold=0.5").Value}));
+    const ModelChanges changes = CollectChanges(model);
+    std::vector<int> rows;
+    for (const MaterialChange &change : changes.Materials)
+        rows.push_back(change.Row);
+    EXPECT_EQ(rows, (std::vector<int>{1, 3, 7, 11}));
+    ASSERT_FALSE(WriteChanges(path, changes));
+
+    Bytes expected = generated.bytes;
+    const auto half = std::bit_cast<std::uint32_t>(0.5f);
+    for (const int row : rows)
+        for (std::size_t i = 0; i < 4; ++i)
+            expected[std::size_t(generated.materialOffsets[std::size_t(row)]) +
+                     RecordOffset::AlphaTestThreshold + i] = std::uint8_t(half >> (8 * i));
+    EXPECT_TRUE(testing::ReadFileBytes(path) == expected);
+
+    // The save's check covers the bytes after the record too.
+    EditableModel again;
+    ASSERT_FALSE(ScanForEditing(path, again));
+    ASSERT_FALSE(
+        ApplyToSelection(again, selectors, {*ParseFieldEdit("AlphaTestThreshold=0.25").Value}));
+    Bytes changed = expected;
+    changed[std::size_t(generated.materialOffsets[3]) + 122] ^= 1;
+    testing::WriteFileBytes(path, changed);
+    const auto error = WriteChanges(path, CollectChanges(again));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Outcome, EditOutcome::Changed);
     EXPECT_TRUE(testing::ReadFileBytes(path) == changed);
 }
 

@@ -18,7 +18,7 @@ using testing::Bytes;
 struct ReferenceResult {
     std::vector<std::int32_t> offsets;
     std::vector<int> blocks;
-    std::vector<Bytes> records;
+    std::vector<Bytes> records; // each with its trailing bytes
     std::vector<std::string> names;
 };
 
@@ -54,20 +54,24 @@ ReferenceResult ReferenceScan(const Bytes &b)
                 result.names.push_back(name);
             }
         } else if (c == 'M') {
-            if (get() != 'A' || get() != 'T' || get() != 'E')
+            if (get() != 'A' || get() != 'T')
                 continue;
+            const int fourth = get();
+            if (fourth != 'E' && fourth != '3')
+                continue;
+            const std::size_t recordSize = fourth == 'E' ? 120 : 124;
             const std::int32_t s = size();
             ++block;
-            for (std::int32_t j = 0; j < s / 120; ++j) {
-                if (i + 120 > b.size()) { // a record cut short is read but not kept
+            for (std::int32_t j = 0; j < s / std::int32_t(recordSize); ++j) {
+                if (i + recordSize > b.size()) { // a record cut short is read but not kept
                     i = b.size();
                     break;
                 }
                 result.offsets.push_back(std::int32_t(i));
                 result.blocks.push_back(block);
                 result.records.emplace_back(b.begin() + std::ptrdiff_t(i),
-                                            b.begin() + std::ptrdiff_t(i + 120));
-                i += 120;
+                                            b.begin() + std::ptrdiff_t(i + recordSize));
+                i += recordSize;
             }
         }
     }
@@ -77,8 +81,9 @@ ReferenceResult ReferenceScan(const Bytes &b)
 Bytes RandomModel(std::mt19937 &random)
 {
     static const std::vector<std::string> fragments = {
-        "TEXT", "MATE", "T",  "M",  "TE", "TEX", "MA",    "MAT",   "E",
-        "X",    "A",    "TT", "MM", "TM", "MT",  "TTEXT", "MMATE", "TEXMATE"};
+        "TEXT", "MATE",  "MAT3",  "T",     "M",     "TE",      "TEX",     "MA",
+        "MAT",  "E",     "X",     "A",     "3",     "TT",      "MM",      "TM",
+        "MT",   "TTEXT", "MMATE", "MMAT3", "TMAT3", "TEXMATE", "MATMAT3", "MAT33"};
     std::uniform_int_distribution<int> pick(0, 9);
     Bytes bytes;
     const int pieces = std::uniform_int_distribution<int>(0, 40)(random);
@@ -86,7 +91,8 @@ Bytes RandomModel(std::mt19937 &random)
         switch (pick(random)) {
         case 0:
         case 1: { // a plausible chunk header
-            const char *tag = pick(random) < 5 ? "MATE" : "TEXT";
+            const int kind = pick(random);
+            const char *tag = kind < 3 ? "MATE" : kind < 6 ? "MAT3" : "TEXT";
             bytes.insert(bytes.end(), tag, tag + 4);
             const std::uint32_t size = std::uniform_int_distribution<std::uint32_t>(0, 400)(random);
             for (int k = 0; k < 4; ++k)
@@ -95,7 +101,8 @@ Bytes RandomModel(std::mt19937 &random)
         }
         case 2:
         case 3: {
-            const auto &f = fragments[std::size_t(pick(random)) % fragments.size()];
+            std::uniform_int_distribution<std::size_t> fragment(0, fragments.size() - 1);
+            const auto &f = fragments[fragment(random)];
             bytes.insert(bytes.end(), f.begin(), f.end());
             break;
         }
@@ -132,8 +139,14 @@ void ExpectSameAsPlainReading(const Bytes &bytes, const MaterialTable &materials
         const auto &entry = materials.Entries[r];
         ASSERT_EQ(entry.FileOffset, expected.offsets[r]) << "round " << round;
         ASSERT_EQ(entry.BlockNumber, expected.blocks[r]) << "round " << round;
-        ASSERT_TRUE(std::equal(expected.records[r].begin(), expected.records[r].end(),
-                               materials.Records[r].Bytes.begin()));
+        const Bytes &record = expected.records[r];
+        ASSERT_EQ(entry.Chunk, record.size() == 124 ? MaterialChunk::Mat3 : MaterialChunk::Mate)
+            << "round " << round;
+        ASSERT_TRUE(
+            std::equal(record.begin(), record.begin() + 120, materials.Records[r].Bytes.begin()))
+            << "round " << round;
+        ASSERT_TRUE(std::equal(record.begin() + 120, record.end(), entry.TrailingBytes.begin()))
+            << "round " << round;
     }
     ASSERT_EQ(host.textureList, expected.names) << "round " << round;
 }

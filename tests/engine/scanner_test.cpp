@@ -2,9 +2,12 @@
 #include "recordinghost.h"
 #include "testfiles.h"
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 namespace hueforge {
 namespace {
@@ -27,7 +30,7 @@ protected:
     std::unique_ptr<TextureNameTable> textures = std::make_unique<TextureNameTable>();
     RecordingHost host;
 
-    ScanOutcome Scan(const Bytes &bytes)
+    ScanResult Scan(const Bytes &bytes)
     {
         return ScanModelBytes(bytes, *materials, *textures, host);
     }
@@ -111,6 +114,134 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"NoTags", ByteBuilder().Text("RIFF").U32(4).Text("MDLX").bytes(), 0, {}},
         TagCase{"EmptyFile", Bytes{}, 0, {}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A row as the scan should leave it, for tables of "MAT3" cases.
+struct ExpectedRow {
+    std::int32_t offset;
+    int block;
+    MaterialChunk chunk;
+    std::uint8_t seed; // the record is NumberedRecord(seed)
+    std::array<std::uint8_t, MaxTrailingBytes> trailing;
+};
+
+struct Mat3Case {
+    const char *name;
+    Bytes bytes;
+    std::vector<ExpectedRow> rows;
+};
+
+class Mat3ScanTest : public ScannerTest, public ::testing::WithParamInterface<Mat3Case> {};
+
+TEST_P(Mat3ScanTest, FindsTheRowsWithTheirKindAndTrailingBytes)
+{
+    ASSERT_EQ(Scan(GetParam().bytes), ScanOutcome::Scanned);
+    const auto &rows = GetParam().rows;
+    ASSERT_EQ(materials->MaterialCount, int(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const MaterialEntry &entry = materials->Entries[r];
+        EXPECT_EQ(entry.FileOffset, rows[r].offset) << r;
+        EXPECT_EQ(entry.BlockNumber, rows[r].block) << r;
+        EXPECT_EQ(entry.Chunk, rows[r].chunk) << r;
+        EXPECT_EQ(entry.TrailingBytes, rows[r].trailing) << r;
+        EXPECT_EQ(materials->Records[r], NumberedRecord(rows[r].seed)) << r;
+        EXPECT_EQ(materials->ScannedRecords[r], NumberedRecord(rows[r].seed)) << r;
+    }
+    EXPECT_EQ(materials->ScannedFileSize, std::int64_t(GetParam().bytes.size()));
+}
+
+constexpr auto Mat3 = MaterialChunk::Mat3;
+constexpr auto Mate = MaterialChunk::Mate;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Mat3ScanTest,
+    ::testing::Values(
+        Mat3Case{"OneChunk",
+                 ByteBuilder()
+                     .Fill(5, 'x')
+                     .Chunk("MAT3", 248)
+                     .Record(NumberedRecord(1))
+                     .U32(0x41200000)
+                     .Record(NumberedRecord(2))
+                     .U32(0x04030201)
+                     .bytes(),
+                 {{13, 1, Mat3, 1, {0x00, 0x00, 0x20, 0x41}},
+                  {13 + 124, 1, Mat3, 2, {0x01, 0x02, 0x03, 0x04}}}},
+        Mat3Case{"BothKindsCountBlocksInFileOrder",
+                 ByteBuilder()
+                     .Chunk("MATE", 120)
+                     .Record(NumberedRecord(1))
+                     .Chunk("MAT3", 0)
+                     .Chunk("MAT3", 124)
+                     .Record(NumberedRecord(2))
+                     .U32(0xDDCCBBAA)
+                     .Chunk("MATE", 120)
+                     .Record(NumberedRecord(3))
+                     .bytes(),
+                 {{8, 1, Mate, 1, {}},
+                  {8 + 120 + 8 + 8, 3, Mat3, 2, {0xAA, 0xBB, 0xCC, 0xDD}},
+                  {8 + 120 + 8 + 8 + 124 + 8, 4, Mate, 3, {}}}},
+        // 132 bytes hold one record; the 8 after it are scanned and start a "MATE" chunk.
+        Mat3Case{"BytesAfterTheLastWholeRecordAreScanned",
+                 ByteBuilder()
+                     .Chunk("MAT3", 132)
+                     .Record(NumberedRecord(1))
+                     .U32(7)
+                     .Chunk("MATE", 120)
+                     .Record(NumberedRecord(2))
+                     .bytes(),
+                 {{8, 1, Mat3, 1, {7, 0, 0, 0}}, {8 + 124 + 8, 2, Mate, 2, {}}}},
+        Mat3Case{
+            "AfterItsOwnFirstLetter",
+            ByteBuilder().Text("M").Chunk("MAT3", 124).Record(NumberedRecord(1)).U32(0).bytes(),
+            {}},
+        Mat3Case{
+            "AfterT",
+            ByteBuilder().Text("T").Chunk("MAT3", 124).Record(NumberedRecord(1)).U32(0).bytes(),
+            {}},
+        // The fourth letter's mismatch consumes the "M" of the tag that follows.
+        Mat3Case{
+            "AfterMAT",
+            ByteBuilder().Text("MAT").Chunk("MAT3", 124).Record(NumberedRecord(1)).U32(0).bytes(),
+            {}},
+        Mat3Case{"OtherFourthLetters",
+                 ByteBuilder()
+                     .Chunk("MAT4", 124)
+                     .Record(NumberedRecord(1))
+                     .Chunk("MATe", 120)
+                     .Chunk("Mat3", 124)
+                     .Chunk("MATA", 0)
+                     .Chunk("MAT ", 0)
+                     .bytes(),
+                 {}},
+        Mat3Case{"CutShortInsideARecord",
+                 ByteBuilder()
+                     .Chunk("MAT3", 248)
+                     .Record(NumberedRecord(1))
+                     .U32(9)
+                     .Record(NumberedRecord(2))
+                     .bytes(), // the second record's last 4 bytes are missing
+                 {{8, 1, Mat3, 1, {9, 0, 0, 0}}}},
+        Mat3Case{"CutShortInsideTheTrailingBytes",
+                 ByteBuilder().Chunk("MAT3", 124).Record(NumberedRecord(1)).Fill(2).bytes(),
+                 {}},
+        Mat3Case{
+            "CutShortInsideTheSize",
+            ByteBuilder().Chunk("MATE", 120).Record(NumberedRecord(1)).Text("MAT3").Fill(3).bytes(),
+            {{8, 1, Mate, 1, {}}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ScannerTest, Mat3RowsCountTowardsTheTablesCapacity)
+{
+    ByteBuilder builder;
+    builder.Chunk("MATE", 120).Record(Plain);
+    builder.Chunk("MAT3", std::uint32_t(124 * MaxMaterials));
+    for (int i = 0; i < MaxMaterials; ++i)
+        builder.Record(Plain).U32(0);
+    EXPECT_EQ(Scan(builder.bytes()), ScanOutcome::Failed);
+    EXPECT_EQ(materials->MaterialCount, MaxMaterials);
+    EXPECT_EQ(materials->Entries[MaxMaterials - 1].FileOffset,
+              8 + 120 + 8 + 124 * (MaxMaterials - 2));
+}
 
 TEST_F(ScannerTest, CollectsSeveralMaterialChunksWithBlockNumbers)
 {
@@ -257,11 +388,52 @@ TEST_F(ScannerTest, MoreMaterialsThanTheTableHoldsFailTheScan)
     builder.Chunk("MATE", std::uint32_t(120 * (MaxMaterials + 1)));
     for (int i = 0; i <= MaxMaterials; ++i)
         builder.Record(Plain);
-    EXPECT_EQ(Scan(builder.bytes()), ScanOutcome::Failed);
+    const ScanResult result = Scan(builder.bytes());
+    EXPECT_EQ(result.Outcome, ScanOutcome::Failed);
+    EXPECT_EQ(result.Reason, "more than 1024 materials");
     EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
     EXPECT_EQ(materials->MaterialCount, MaxMaterials);
     EXPECT_EQ(host.refreshes, 0);
     EXPECT_TRUE(host.saveEnabledCalls.empty());
+}
+
+// A host that fails at one of its calls, as a window that cannot show the results would.
+class FailingHost : public RecordingHost {
+public:
+    explicit FailingHost(std::string failingCall) : failingCall_(std::move(failingCall)) {}
+
+    void AppendTextureName(std::string_view name) override
+    {
+        Fail("AppendTextureName");
+        RecordingHost::AppendTextureName(name);
+    }
+    void RefreshMaterialList() override
+    {
+        Fail("RefreshMaterialList");
+        RecordingHost::RefreshMaterialList();
+    }
+
+private:
+    void Fail(const char *call) const
+    {
+        if (failingCall_ == call)
+            throw std::runtime_error("no room for " + failingCall_);
+    }
+    std::string failingCall_;
+};
+
+TEST_F(ScannerTest, AnErrorWhileShowingTheResultsIsAFailureThatSaysSo)
+{
+    const Bytes bytes =
+        ByteBuilder().Chunk("TEXT", 64).Name("wing.dds").Chunk("MATE", 120).Record(Plain).bytes();
+    for (const std::string call : {"AppendTextureName", "RefreshMaterialList"}) {
+        FailingHost failing(call);
+        const ScanResult result = ScanModelBytes(bytes, *materials, *textures, failing);
+        EXPECT_EQ(result.Outcome, ScanOutcome::Failed) << call;
+        EXPECT_EQ(result.Reason, "while showing the results: no room for " + call);
+        EXPECT_EQ(failing.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
+        EXPECT_TRUE(failing.saveEnabledCalls.empty()) << call;
+    }
 }
 
 TEST_F(ScannerTest, OversizedTextureChunkKeepsTheTableAndConsumesTheRest)
@@ -297,7 +469,9 @@ TEST_F(ScannerTest, FileThatCannotBeOpenedOnlyClearsTheLists)
     if (std::filesystem::exists("/dev/zero"))
         paths.emplace_back("/dev/zero"); // would never end
     for (const auto &path : paths) {
-        EXPECT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::NotOpened);
+        const ScanResult result = ScanModelFile(path, *materials, *textures, host);
+        EXPECT_EQ(result.Outcome, ScanOutcome::NotOpened);
+        EXPECT_FALSE(result.Reason.empty()) << path;
         EXPECT_FALSE(std::filesystem::exists(dir.file("missing.mdl")));
     }
     EXPECT_TRUE(host.textureList.empty());
@@ -306,6 +480,28 @@ TEST_F(ScannerTest, FileThatCannotBeOpenedOnlyClearsTheLists)
     EXPECT_TRUE(host.saveEnabledCalls.empty());
     EXPECT_TRUE(host.errors.empty());
 }
+
+TEST_F(ScannerTest, FileThatCannotBeOpenedGivesTheSystemsReason)
+{
+    testing::TempDir dir;
+    const ScanResult result = ScanModelFile(dir.file("missing.mdl"), *materials, *textures, host);
+    EXPECT_EQ(result.Outcome, ScanOutcome::NotOpened);
+    EXPECT_EQ(result.Reason, std::strerror(ENOENT));
+}
+
+#ifndef _WIN32
+TEST_F(ScannerTest, AReadErrorFailsTheScanWithTheSystemsReason)
+{
+    // On Linux the process's own memory reads as a file whose first page is not mapped.
+    const std::filesystem::path file = "/proc/self/mem";
+    if (!std::filesystem::is_regular_file(file))
+        GTEST_SKIP() << "no such file on this system";
+    const ScanResult result = ScanModelFile(file, *materials, *textures, host);
+    EXPECT_EQ(result.Outcome, ScanOutcome::Failed);
+    EXPECT_EQ(result.Reason, std::string("cannot read the file: ") + std::strerror(EIO));
+    EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
+}
+#endif
 
 TEST_F(ScannerTest, FileWithoutAKnownLengthIsReadToItsEnd)
 {
@@ -485,15 +681,24 @@ TEST_F(ScannerTest, AMaterialPastFourGiBFailsTheScan)
 {
     testing::TempDir dir;
     const auto path = dir.file("huge.mdl");
-    const auto tail = ByteBuilder().Chunk("MATE", 120).Record(NumberedRecord(2)).bytes();
-    if (!testing::WriteModelOverFourGiB(path, NumberedRecord(1), tail))
-        GTEST_SKIP() << "this file system holds no file over 4 GiB";
+    for (const Bytes &tail :
+         {ByteBuilder().Chunk("MATE", 120).Record(NumberedRecord(2)).bytes(),
+          ByteBuilder().Chunk("MAT3", 124).Record(NumberedRecord(2)).U32(0).bytes()}) {
+        if (!testing::WriteModelOverFourGiB(path, NumberedRecord(1), tail))
+            GTEST_SKIP() << "this file system holds no file over 4 GiB";
 
-    EXPECT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Failed);
-    EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
-    ASSERT_EQ(materials->MaterialCount, 1);
-    EXPECT_EQ(materials->Entries[0].FileOffset, 8);
-    EXPECT_EQ(materials->Records[0], NumberedRecord(1));
+        host.errors.clear();
+        const ScanResult result = ScanModelFile(path, *materials, *textures, host);
+        EXPECT_EQ(result.Outcome, ScanOutcome::Failed);
+        // The tail follows two texture chunks of 2 GiB - 1 after the first chunk's 128 bytes.
+        const std::int64_t offset = 128 + 2 * (8 + std::int64_t(0x7FFFFFFF)) + 8;
+        EXPECT_EQ(result.Reason, "a material beyond a 32-bit file offset at chunk 2, offset " +
+                                     std::to_string(offset));
+        EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
+        ASSERT_EQ(materials->MaterialCount, 1);
+        EXPECT_EQ(materials->Entries[0].FileOffset, 8);
+        EXPECT_EQ(materials->Records[0], NumberedRecord(1));
+    }
 }
 
 TEST_F(ScannerTest, AFileOverFourGiBScansToItsEnd)

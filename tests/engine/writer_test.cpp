@@ -17,9 +17,12 @@ using testing::Bytes;
 
 class WriterTest : public ::testing::Test {
 protected:
+    virtual sample::ModelLayout Layout() const { return sample::SampleModelLayout(); }
+
     void SetUp() override
     {
-        original = sample::GenerateModel(sample::SampleModelLayout()).bytes;
+        model = sample::GenerateModel(Layout());
+        original = model.bytes;
         testing::WriteFileBytes(path, original);
         ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
         ASSERT_EQ(materials->MaterialCount, 12);
@@ -34,6 +37,7 @@ protected:
 
     testing::TempDir dir;
     std::filesystem::path path = dir.file("model.mdl");
+    sample::GeneratedModel model;
     Bytes original;
     std::unique_ptr<MaterialTable> materials = std::make_unique<MaterialTable>();
     std::unique_ptr<TextureNameTable> textures = std::make_unique<TextureNameTable>();
@@ -185,6 +189,61 @@ TEST_F(WriterTest, RetryStillRefusesBytesThatAreNeitherOldNorNew)
     EXPECT_TRUE(testing::ReadFileBytes(path) == other);
 }
 
+// After a save that failed part way, a row it wrote is changed and sent back again: the
+// retry finds the first attempt's bytes there, which this program wrote itself.
+TEST_F(WriterTest, ARetryAcceptsWhatEarlierAttemptsWroteToARowSentBackAgain)
+{
+    WrittenRecords written;
+    SaveOptions options;
+    options.Written = &written;
+    Edit(2, 0.1f);
+    Edit(5, 0.2f);
+    Edit(9, 0.3f);
+    options.Faults.FailingWrite = 2;
+    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::WriteFailed);
+    const MaterialRecord firstAttempt = materials->Records[2];
+
+    Edit(2, 0.6f);
+    options.Faults.FailingWrite = 1;
+    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::WriteFailed);
+    Edit(2, 0.7f);
+    const Bytes beforeRetry = testing::ReadFileBytes(path);
+    EXPECT_EQ(CheckModifiedMaterials(path, *materials).Status, SaveStatus::ChangedOnDisk)
+        << "without what was written, the first attempt's bytes are not the program's";
+    EXPECT_EQ(CheckModifiedMaterials(path, *materials, options).Status, SaveStatus::Saved);
+    EXPECT_TRUE(testing::ReadFileBytes(path) == beforeRetry) << "a check writes nothing";
+
+    options.Faults = {};
+    const SaveResult retried = WriteModifiedMaterials(path, *materials, options);
+    ASSERT_EQ(retried.Status, SaveStatus::Saved) << retried.Reason;
+    EXPECT_TRUE(testing::ReadFileBytes(path) == Intended(original, *materials));
+    EXPECT_TRUE(written.Contains(2, firstAttempt));
+    EXPECT_FALSE(written.Contains(5, firstAttempt));
+}
+
+TEST_F(WriterTest, WhatWasWrittenCountsOnlyAtItsOwnRow)
+{
+    WrittenRecords written;
+    SaveOptions options;
+    options.Written = &written;
+    Edit(2, 0.1f);
+    Edit(5, 0.2f);
+    options.Faults.FailingWrite = 2; // row 2 is written, row 5 is tried
+    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::WriteFailed);
+
+    // Another program puts the record tried at row 5 into row 2.
+    Bytes other = testing::ReadFileBytes(path);
+    const auto &tried = materials->Records[5].Bytes;
+    std::copy(tried.begin(), tried.end(), other.begin() + materials->Entries[2].FileOffset);
+    testing::WriteFileBytes(path, other);
+    options.Faults = {};
+    EXPECT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::ChangedOnDisk);
+    EXPECT_TRUE(testing::ReadFileBytes(path) == other);
+
+    written.Clear(); // as a scan does
+    EXPECT_FALSE(written.Contains(2, materials->Records[2]));
+}
+
 TEST_F(WriterTest, TheFirstSaveKeepsTheFileAsItWasInItsBackup)
 {
     const auto backup = dir.file("model.mdl.bak");
@@ -224,6 +283,55 @@ TEST_F(WriterTest, ABackupThatCannotBeMadeBlocksTheSave)
         << result.Reason;
     EXPECT_NE(result.Reason.find("Nothing was written"), std::string::npos);
     EXPECT_TRUE(testing::ReadFileBytes(longPath) == original);
+}
+
+// A Prepar3D model: 124-byte "MAT3" records, of which a save writes the first 120 only.
+class Prepar3DWriterTest : public WriterTest {
+protected:
+    sample::ModelLayout Layout() const override { return sample::Prepar3DSampleModelLayout(); }
+};
+
+TEST_F(Prepar3DWriterTest, WritesTheRecordsAndNeverTheirTrailingBytes)
+{
+    for (int row = 0; row < 12; ++row) {
+        const auto offset = std::size_t(model.materialOffsets[std::size_t(row)]);
+        const MaterialEntry &entry = materials->Entries[std::size_t(row)];
+        EXPECT_EQ(entry.Chunk, MaterialChunk::Mat3);
+        EXPECT_EQ(entry.FileOffset, std::int32_t(offset));
+        EXPECT_TRUE(std::equal(entry.TrailingBytes.begin(), entry.TrailingBytes.end(),
+                               model.bytes.begin() + std::ptrdiff_t(offset + 120)))
+            << row;
+    }
+    Edit(0, 0.25f);
+    Edit(2, 0.5f); // its trailing float is not 0
+    Edit(11, 0.75f);
+    const SaveResult result = WriteModifiedMaterials(path, *materials);
+    ASSERT_EQ(result.Status, SaveStatus::Saved) << result.Reason;
+    EXPECT_TRUE(testing::ReadFileBytes(path) == Intended(model.bytes, *materials));
+
+    const MaterialTable saved = *materials;
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    for (int row = 0; row < 12; ++row) {
+        EXPECT_EQ(materials->Records[std::size_t(row)], saved.Records[std::size_t(row)]) << row;
+        EXPECT_EQ(materials->Entries[std::size_t(row)].TrailingBytes,
+                  saved.Entries[std::size_t(row)].TrailingBytes)
+            << row;
+    }
+}
+
+TEST_F(Prepar3DWriterTest, RefusesAFileWhoseTrailingBytesChanged)
+{
+    Edit(2, 0.5f);
+    for (const std::size_t byte : {120u, 123u}) {
+        Bytes changed = model.bytes;
+        changed[std::size_t(materials->Entries[2].FileOffset) + byte] ^= 0x10;
+        testing::WriteFileBytes(path, changed);
+
+        const SaveResult result = WriteModifiedMaterials(path, *materials);
+        EXPECT_EQ(result.Status, SaveStatus::ChangedOnDisk) << byte;
+        EXPECT_NE(result.Reason.find("material 3 "), std::string::npos) << result.Reason;
+        EXPECT_TRUE(testing::ReadFileBytes(path) == changed) << byte;
+    }
 }
 
 TEST(WriterPaths, ScansAndSavesUnderANonAsciiPath)

@@ -161,9 +161,10 @@ protected:
         return window;
     }
 
-    QString WriteModel(const QString &name)
+    QString WriteModel(const QString &name,
+                       const hueforge::sample::ModelLayout &layout = TestModelLayout())
     {
-        model = hueforge::sample::GenerateModel(TestModelLayout());
+        model = hueforge::sample::GenerateModel(layout);
         const QString path = workDir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -415,6 +416,29 @@ TEST_F(MainWindowTest, ChoosingAModelListsItsMaterialsAndTextures)
     EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), Native(workDir.path() + QLatin1Char('/')));
 }
 
+// Names are Latin-1 bytes in the file: the texture list, the texture line and the row
+// tooltips show the same letters.
+TEST_F(MainWindowTest, AccentedTextureNamesShowTheSameEverywhere)
+{
+    auto layout = TestModelLayout();
+    layout.textureNames[1] = "Fl\xFCgel_\xE9.dds";
+    auto &record = layout.materialBlocks[0][0];
+    record.SetFlags1(0);
+    for (int slot = 0; slot < hueforge::TextureSlotCount; ++slot)
+        record.SetInt(hueforge::TextureSlotOffset(hueforge::TextureSlot(slot)), 0);
+    record.SetInt(hueforge::RecordOffset::DiffuseTexture, 1);
+    auto window = MakeWindow();
+    Choose(*window, WriteModel(QStringLiteral("glider.mdl"), layout));
+
+    const QString name = QStringLiteral("Fl\u00fcgel_\u00e9.dds");
+    EXPECT_EQ(Lines(*window, "ptslist").value(1), name);
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("texlist"));
+    list->setCurrentRow(0);
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("Label22"))->text(), name);
+    EXPECT_EQ(list->item(0)->toolTip(),
+              list->item(0)->text() + QStringLiteral("\nFSX material record\nDiffuse: ") + name);
+}
+
 TEST_F(MainWindowTest, NoCompletionPopupOfTheOpenDialogStaysOnScreen)
 {
     const QString path = WriteModel(QStringLiteral("glider.mdl"));
@@ -591,6 +615,39 @@ TEST_F(MainWindowTest, ChangingTheDisplayChoiceRescansAndDropsUnsavedEdits)
     SendBackGreenDiffuse(*window, 3);
     QTest::keyClicks(chooser->lineEdit(), QStringLiteral("x"));
     EXPECT_EQ(window->Materials().Entries[3].Modified, 0);
+    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+}
+
+// Prepar3D builds keep 4 more bytes after each record, which a save leaves as they are.
+TEST_F(MainWindowTest, APrepar3DModelIsListedSentBackAndSavedLikeAnFsxOne)
+{
+    const QString path = WriteModel(QStringLiteral("glider_p3d.mdl"),
+                                    hueforge::sample::Prepar3DLayout(TestModelLayout()));
+    auto window = MakeWindow();
+    Choose(*window, path);
+    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+    EXPECT_EQ(Status(*window), QStringLiteral("5 Materials found"));
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("texlist"));
+    EXPECT_TRUE(list->item(2)->toolTip().contains(QStringLiteral("\nPrepar3D material record\n")));
+
+    list->setCurrentRow(2);
+    window->findChild<QLineEdit *>(QStringLiteral("NumEdit5"))->setText(QStringLiteral("4"));
+    QTest::mouseClick(Button(*window, "Button6"), Qt::LeftButton);
+    ASSERT_EQ(window->Materials().Entries[2].Modified, 1);
+    const MaterialRecord edited = window->Materials().Records[2];
+    EXPECT_EQ(edited.SpecularPower(), 4.0f);
+
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    EXPECT_TRUE(script.errorTexts.isEmpty())
+        << script.errorTexts.join(QLatin1Char('\n')).toStdString();
+    std::vector<std::uint8_t> expected = model.bytes;
+    std::copy(edited.Bytes.begin(), edited.Bytes.end(),
+              expected.begin() + model.materialOffsets[2]);
+    EXPECT_EQ(ReadAll(path), QByteArray(reinterpret_cast<const char *>(expected.data()),
+                                        qsizetype(expected.size())));
+    EXPECT_EQ(window->Materials().Records[2], edited);
+    EXPECT_EQ(window->Materials().Entries[2].Modified, 0);
     EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
 }
 
@@ -1046,8 +1103,9 @@ TEST_F(RowMenuTest, EachRowsToolTipShowsItsLineAndTexturesAndUnsavedRowsAreBold)
 {
     for (int row = 0; row < 5; ++row) {
         const auto &record = window->Materials().Records[std::size_t(row)];
-        const std::string expected = hueforge::MaterialRowToolTip(
-            List()->item(row)->text().toStdString(), record, window->Textures());
+        const std::string expected =
+            hueforge::MaterialRowToolTip(List()->item(row)->text().toStdString(),
+                                         hueforge::MaterialChunk::Mate, record, window->Textures());
         EXPECT_EQ(List()->item(row)->toolTip().toStdString(), expected) << row;
         EXPECT_TRUE(List()->item(row)->toolTip().startsWith(ExpectedLines("LOD")[row]));
         EXPECT_FALSE(Bold(row)) << row;
@@ -1128,6 +1186,70 @@ TEST_F(RowMenuTest, PasteWritesTheCopiedValuesButNotTheTexturesAndLastsAcrossRes
     EXPECT_EQ(UseMenu(4, QString()).value_or(QMap<QString, bool>{}).value(Paste), true);
 }
 
+// A save fails after writing row 1; row 1 is changed and sent back again. The retry finds
+// the first attempt's bytes in row 1, which the window wrote itself, and saves.
+TEST_F(RowMenuTest, ARetryAfterASaveThatFailedPartWayWritesExactlyTheIntendedFile)
+{
+    const QByteArray original = ReadAll(path);
+    window->SetSaveFaults({2, false});
+    SendBack(1, QStringLiteral("4"));
+    SendBack(3, QStringLiteral("5"));
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    ASSERT_EQ(script.errorTexts.size(), 1);
+    EXPECT_TRUE(script.errorTexts.first().contains(QLatin1String("Could not write material 4")))
+        << script.errorTexts.first().toStdString();
+    ASSERT_NE(ReadAll(path), original) << "row 1 was written";
+
+    window->SetSaveFaults({});
+    SendBack(1, QStringLiteral("6"));
+    QByteArray intended = original;
+    for (int row : {1, 3}) {
+        const auto &record = window->Materials().Records[std::size_t(row)];
+        intended.replace(window->Materials().Entries[std::size_t(row)].FileOffset,
+                         qsizetype(record.Bytes.size()),
+                         QByteArray(reinterpret_cast<const char *>(record.Bytes.data()),
+                                    qsizetype(record.Bytes.size())));
+    }
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    EXPECT_EQ(script.errorTexts.size(), 1) << script.errorTexts.last().toStdString();
+    EXPECT_EQ(ReadAll(path), intended);
+    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+    EXPECT_EQ(window->Materials().Entries[1].Modified, 0);
+}
+
+// What a failed save wrote or tried is the window's own only until the next scan.
+TEST_F(RowMenuTest, AScanForgetsWhatEarlierSavesWrote)
+{
+    window->SetSaveFaults({2, false});
+    SendBack(1, QStringLiteral("4"));
+    SendBack(3, QStringLiteral("5"));
+    const MaterialRecord tried = window->Materials().Records[3];
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    ASSERT_EQ(script.errorTexts.size(), 1);
+
+    window->SetSaveFaults({});
+    QTest::mouseClick(Button(*window, "scan"), Qt::LeftButton);
+    SendBack(3, QStringLiteral("7"));
+    // Another program leaves in row 3 the record the failed save had tried there.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(window->Materials().Entries[3].FileOffset);
+        file.write(reinterpret_cast<const char *>(tried.Bytes.data()), qint64(tried.Bytes.size()));
+    }
+    const QByteArray before = ReadAll(path);
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    ASSERT_EQ(script.errorTexts.size(), 2);
+    EXPECT_TRUE(script.errorTexts.last().contains(QLatin1String("changed on disk")))
+        << script.errorTexts.last().toStdString();
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(window->Materials().Entries[3].Modified, 1);
+}
+
 TEST_F(RowMenuTest, TheMenuKeyActsOnTheSelectedRow)
 {
     List()->setCurrentRow(2);
@@ -1140,6 +1262,139 @@ TEST_F(RowMenuTest, TheMenuKeyActsOnTheSelectedRow)
 
     List()->clearSelection();
     EXPECT_FALSE(UseMenu(-1, QString(), true).has_value()) << "no row, no menu";
+}
+
+// Row 0 names in every slot a texture the list does not have: showing it fails with the
+// error "List index out of bounds", which the general error handler shows.
+class HandlerErrorTest : public RowMenuTest {
+protected:
+    void SetUp() override
+    {
+        RowMenuTest::SetUp();
+        auto layout = TestModelLayout();
+        for (int slot = 0; slot < hueforge::TextureSlotCount; ++slot)
+            layout.materialBlocks[0][0].SetInt(
+                hueforge::TextureSlotOffset(hueforge::TextureSlot(slot)), 9);
+        path = WriteModel(QStringLiteral("broken.mdl"), layout);
+        Choose(*window, path);
+        ASSERT_TRUE(script.errorTexts.isEmpty());
+    }
+
+    // The general error box was shown once, with the error's message and a full stop,
+    // captioned with the application title.
+    void ExpectTheGeneralError(const QString &message)
+    {
+        EXPECT_EQ(script.errorTexts, QStringList{message + QLatin1Char('.')});
+        EXPECT_EQ(script.errorCaptions, QStringList{HueforgeApplication::Title()});
+        script.errorTexts.clear();
+        script.errorCaptions.clear();
+    }
+
+    // Another row still shows, is sent back and saved.
+    void ExpectTheWindowStillWorks()
+    {
+        SendBack(1, QStringLiteral("12"));
+        EXPECT_TRUE(List()->item(1)->isSelected());
+        EXPECT_TRUE(script.errorTexts.isEmpty()) << script.errorTexts.join('|').toStdString();
+        EXPECT_EQ(window->Materials().Records[1].SpecularPower(), 12.0f);
+        script.confirmations.push_back(true);
+        QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+        EXPECT_TRUE(script.errorTexts.isEmpty()) << script.errorTexts.join('|').toStdString();
+        EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+        EXPECT_EQ(window->Materials().Entries[1].Modified, 0);
+        EXPECT_EQ(window->Materials().ScannedRecords[1].SpecularPower(), 12.0f);
+    }
+
+    QComboBox *SlotChooser() const
+    {
+        return window->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+    }
+};
+
+const QString ListIndexOutOfBounds = QStringLiteral("List index out of bounds");
+
+TEST_F(HandlerErrorTest, SelectingTheRow)
+{
+    List()->setCurrentRow(0);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    ExpectTheWindowStillWorks();
+}
+
+TEST_F(HandlerErrorTest, ChoosingAnotherTextureSlot)
+{
+    List()->setCurrentRow(0);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    SlotChooser()->setFocus();
+    QTest::keyClick(SlotChooser(), Qt::Key_Down);
+    EXPECT_EQ(SlotChooser()->currentIndex(), 1);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    ExpectTheWindowStillWorks();
+}
+
+TEST_F(HandlerErrorTest, SendingTheRowBack)
+{
+    List()->setCurrentRow(0);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    QTest::mouseClick(Button(*window, "Button6"), Qt::LeftButton);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    EXPECT_EQ(window->Materials().Entries[0].Modified, 1) << "the send back itself was done";
+    ExpectTheWindowStillWorks();
+}
+
+TEST_F(HandlerErrorTest, PastingIntoTheRowFromItsMenu)
+{
+    UseMenu(2, Copy);
+    List()->setCurrentRow(2);
+    UseMenu(0, Paste);
+    ExpectTheGeneralError(ListIndexOutOfBounds);
+    EXPECT_EQ(window->Materials().Entries[0].Modified, 1);
+    ExpectTheWindowStillWorks();
+}
+
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAtCloseAreReportedAndTheWindowCloses)
+{
+    ASSERT_TRUE(QDir(configDir.path()).mkpath(QStringLiteral("Corvane.conf")));
+    auto window = MakeWindow();
+    window->show();
+    EXPECT_TRUE(window->close());
+    ASSERT_EQ(script.errorTexts.size(), 1);
+    EXPECT_TRUE(
+        script.errorTexts.first().startsWith(QStringLiteral("Could not write the settings")))
+        << script.errorTexts.first().toStdString();
+    EXPECT_TRUE(script.errorTexts.first().endsWith(QLatin1Char('.')));
+    EXPECT_EQ(script.errorCaptions, QStringList{HueforgeApplication::Title()});
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The general error box is the same whether the window's dialogs or the application show it.
+TEST(GeneralErrorBox, HasAnErrorIconTheMessageWithAFullStopAndTheTitle)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption, text;
+    QMessageBox::StandardButtons buttons;
+    const auto answer = [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        caption = box->windowTitle();
+        text = box->text();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, answer);
+    HueforgeApplication::ShowError(QStringLiteral("Invalid data type for 'Top'"));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(caption, HueforgeApplication::Title());
+    EXPECT_EQ(text, QStringLiteral("Invalid data type for 'Top'."));
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+
+    WindowDialogs dialogs;
+    icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, answer);
+    HueforgeApplication::ShowError(QStringLiteral("List index out of bounds"), dialogs, nullptr);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(caption, HueforgeApplication::Title());
+    EXPECT_EQ(text, QStringLiteral("List index out of bounds."));
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "runtool.h"
 #include "testfiles.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,12 +19,12 @@ using testing::Quoted;
 
 testing::ToolRun RunEdit(const std::string &arguments)
 {
-    return testing::RunTool(HUEFORGE_EDIT_PATH, arguments);
+    return testing::RunTool(testing::EditorToolPath(), arguments);
 }
 
 testing::ToolRun RunLister(const std::string &arguments)
 {
-    return testing::RunTool(HUEFORGE_LIST_PATH, arguments);
+    return testing::RunTool(testing::ListerPath(), arguments);
 }
 
 class EditToolTest : public ::testing::Test {
@@ -123,6 +126,55 @@ TEST_F(EditToolTest, ExportEditApply)
     EXPECT_TRUE(Read("a.mdl") == expected);
 }
 
+// A Prepar3D build: the tools reach its "MAT3" records and never write the 4 bytes after each.
+TEST(EditToolPrepar3D, SelectorsEditsAndAppliedExportsWriteOnlyTheirFields)
+{
+    testing::TempDir dir;
+    const auto model = sample::GenerateModel(sample::Prepar3DSampleModelLayout());
+    testing::WriteFileBytes(dir.file("p.mdl"), model.bytes);
+    const std::string file = Quoted(dir.file("p.mdl"));
+
+    const auto dry = RunEdit("--dry-run --select @0x2bc --select 3:12 SpecularPower=3 " + file);
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    const std::string name = dir.file("p.mdl").string();
+    EXPECT_EQ(dry.out,
+              name + " 1:3 SpecularPower 24 -> 3\n" + name + " 3:12 SpecularPower 32 -> 3\n");
+
+    const auto exported = RunLister("--json " + file);
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    testing::WriteFileBytes(dir.file("edits.json"),
+                            Bytes(exported.out.begin(), exported.out.end()));
+    const auto unchanged = RunEdit("--apply " + Quoted(dir.file("edits.json")) + " " + file);
+    EXPECT_EQ(unchanged.exitCode, 0) << unchanged.err;
+    EXPECT_EQ(unchanged.out, name + ": 0 materials changed\n");
+    EXPECT_TRUE(testing::ReadFileBytes(dir.file("p.mdl")) == model.bytes);
+
+    auto document = nlohmann::ordered_json::parse(exported.out);
+    document["materials"][2]["DestinationBlend"] = "invSrcAlpha";
+    document["materials"][11]["Flags1"] = 0;
+    const std::string edited = document.dump(1);
+    testing::WriteFileBytes(dir.file("edits.json"), Bytes(edited.begin(), edited.end()));
+    const auto applied =
+        RunEdit("--no-backup --apply " + Quoted(dir.file("edits.json")) + " " + file);
+    EXPECT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_EQ(applied.out, name + ": 2 materials changed\n");
+    Bytes expected = model.bytes;
+    expected[std::size_t(model.materialOffsets[2]) + RecordOffset::DestinationBlend] = 6;
+    expected[std::size_t(model.materialOffsets[11]) + RecordOffset::Flags1] = 0;
+    EXPECT_TRUE(testing::ReadFileBytes(dir.file("p.mdl")) == expected);
+
+    // An export whose "Extra" was changed is refused, naming the key.
+    document = nlohmann::ordered_json::parse(RunLister("--json " + file).out);
+    document["materials"][5]["Extra"] = "0000803f";
+    const std::string extra = document.dump(1);
+    testing::WriteFileBytes(dir.file("edits.json"), Bytes(extra.begin(), extra.end()));
+    const auto refused = RunEdit("--apply " + Quoted(dir.file("edits.json")) + " " + file);
+    EXPECT_EQ(refused.exitCode, 64);
+    EXPECT_NE(refused.err.find("key \"Extra\": is \"0000c040\" in the file"), std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(testing::ReadFileBytes(dir.file("p.mdl")) == expected);
+}
+
 TEST_F(EditToolTest, ExitStatusTellsWhatHappened)
 {
     testing::ByteBuilder tooMany;
@@ -133,11 +185,12 @@ TEST_F(EditToolTest, ExitStatusTellsWhatHappened)
     const struct {
         std::string arguments;
         int exitCode;
-        const char *error;
+        std::string error;
     } cases[] = {
         {"--select all SpecularPower=2 " + File("missing.mdl") + " " + File("a.mdl"), 1,
-         "missing.mdl: cannot be opened"},
-        {"--select all SpecularPower=2 " + File("many.mdl"), 2, "Having a problem reading"},
+         "missing.mdl: cannot be opened: " + std::string(std::strerror(ENOENT))},
+        {"--select all SpecularPower=2 " + File("many.mdl"), 2,
+         "many.mdl: the scan failed: more than 1024 materials"},
         {"--select 3:1 SpecularPower=2 " + File("a.mdl"), 64, "'3:1' matches no material"},
         {"--select all DiffuseTexture=5 " + File("a.mdl"), 64, "not below the number of texture"},
         {"--select all SpecularPower=fast " + File("a.mdl"), 64, "'SpecularPower=fast'"},
@@ -156,8 +209,8 @@ TEST_F(EditToolTest, ExitStatusTellsWhatHappened)
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.err;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << c.arguments << "\n" << run.err;
     }
-    // The good file beside the missing one was written; no other was touched.
-    EXPECT_FALSE(Read("a.mdl") == model.bytes);
+    // The good file beside the missing one was left alone, as every other.
+    EXPECT_TRUE(Read("a.mdl") == model.bytes);
     EXPECT_TRUE(Read("b.mdl") == model.bytes);
 
     const auto help = RunEdit("--help");
@@ -165,10 +218,114 @@ TEST_F(EditToolTest, ExitStatusTellsWhatHappened)
     EXPECT_NE(help.out.find("exit status"), std::string::npos);
 }
 
-TEST_F(EditToolTest, ReadOnlyFileIsLeftAloneAndTheMessageSaysWhy)
+struct SeveralFilesCase {
+    const char *name;
+    std::vector<std::string> files; // "many.mdl" fails its scan, "one.mdl" has one material
+    std::string selector;
+    int exitCode;
+    std::vector<std::pair<std::string, std::string>> errors; // each failing file and why
+};
+
+void PrintTo(const SeveralFilesCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class SeveralFilesTest : public EditToolTest,
+                         public ::testing::WithParamInterface<SeveralFilesCase> {};
+
+// Every file is opened, scanned, edited and checked before the first byte of any is written:
+// one failing file leaves all of them as they were, and every failing file is named.
+TEST_P(SeveralFilesTest, OneFailingFileLeavesEveryFileAsItWas)
+{
+    testing::ByteBuilder tooMany;
+    tooMany.Chunk("MATE", 120 * 1025).Fill(120 * 1025);
+    testing::WriteFileBytes(dir.file("many.mdl"), tooMany.bytes());
+    testing::WriteFileBytes(dir.file("one.mdl"),
+                            testing::ByteBuilder().Chunk("MATE", 120).Fill(120).bytes());
+    const Bytes one = Read("one.mdl");
+
+    std::string arguments = "--select " + GetParam().selector + " DetailMapScale=3";
+    for (const std::string &file : GetParam().files)
+        arguments += " " + File(file.c_str());
+    const auto run = RunEdit(arguments);
+
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+    EXPECT_EQ(run.out, "");
+    std::string expected;
+    for (const auto &[file, why] : GetParam().errors)
+        expected += "hueforge-edit: " + testing::Utf8(dir.file(file)) + ": " + why + "\n";
+    expected += "hueforge-edit: no file was written\n";
+    EXPECT_EQ(run.err, expected);
+    EXPECT_TRUE(Read("a.mdl") == model.bytes);
+    EXPECT_TRUE(Read("b.mdl") == model.bytes);
+    EXPECT_TRUE(Read("one.mdl") == one);
+    for (const char *backup : {"a.mdl.bak", "b.mdl.bak", "one.mdl.bak"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(backup))) << backup;
+}
+
+const SeveralFilesCase SeveralFilesCases[] = {
+    {"MissingLast",
+     {"a.mdl", "missing.mdl"},
+     "all",
+     1,
+     {{"missing.mdl", "cannot be opened: " + std::string(std::strerror(ENOENT))}}},
+    {"MissingFirst",
+     {"missing.mdl", "a.mdl", "b.mdl"},
+     "all",
+     1,
+     {{"missing.mdl", "cannot be opened: " + std::string(std::strerror(ENOENT))}}},
+    {"EveryFailingFileNamedAndTheHighestStatus",
+     {"a.mdl", "missing.mdl", "b.mdl", "many.mdl"},
+     "all",
+     2,
+     {{"missing.mdl", "cannot be opened: " + std::string(std::strerror(ENOENT))},
+      {"many.mdl", "the scan failed: more than 1024 materials"}}},
+    {"SelectorThatMatchesNothingInOneFile",
+     {"a.mdl", "one.mdl", "b.mdl"},
+     "1:2",
+     64,
+     {{"one.mdl", "selector '1:2' matches no material"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SeveralFilesTest, ::testing::ValuesIn(SeveralFilesCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A backup is made for every file before the first model is written, so one that cannot be
+// made stops them all.
+TEST_F(EditToolTest, ABackupThatCannotBeMadeLeavesEveryFileAsItWas)
+{
+    // With ".bak" added, the longest name a folder takes is too long.
+    const std::string longName = std::string(251, 'm') + ".mdl";
+    testing::WriteFileBytes(dir.file(longName), model.bytes);
+    const auto run = RunEdit("--select all DetailMapScale=3 " + File("a.mdl") + " " +
+                             File(longName.c_str()) + " " + File("b.mdl"));
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(longName + ": Could not make the backup copy"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("\nhueforge-edit: no file was written\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    for (const std::string name : {"a.mdl", longName.c_str(), "b.mdl"})
+        EXPECT_TRUE(testing::ReadFileBytes(dir.file(name)) == model.bytes) << name;
+}
+
+struct ReadOnlyCase {
+    const char *name;
+    std::vector<std::string> files; // b.mdl is the read-only one
+    std::string lastMessage;
+};
+
+void PrintTo(const ReadOnlyCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ReadOnlyFileTest : public EditToolTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyFileTest, EveryFileIsLeftAloneAndTheMessageSaysWhy)
 {
     namespace fs = std::filesystem;
-    const auto path = dir.file("a.mdl");
+    const auto path = dir.file("b.mdl");
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 #ifdef _WIN32
@@ -180,14 +337,72 @@ TEST_F(EditToolTest, ReadOnlyFileIsLeftAloneAndTheMessageSaysWhy)
         GTEST_SKIP() << "this user may write read-only files";
     }
 #endif
-    const auto run = RunEdit("--select all SpecularPower=3 " + File("a.mdl"));
+    std::string arguments = "--select all SpecularPower=3";
+    for (const std::string &file : GetParam().files)
+        arguments += " " + File(file.c_str());
+    const auto run = RunEdit(arguments);
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "hueforge-edit: " + testing::Utf8(path) +
-                           ": Could not open the file for writing: " + reason + "\n");
+                           ": Could not open the file for writing: " + reason + "\n" +
+                           GetParam().lastMessage);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(Read("a.mdl") == model.bytes);
+    EXPECT_TRUE(Read("b.mdl") == model.bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.mdl.bak")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadOnlyFileTest,
+                         ::testing::Values(ReadOnlyCase{"Alone", {"b.mdl"}, ""},
+                                           ReadOnlyCase{"AmongSeveral",
+                                                        {"a.mdl", "b.mdl"},
+                                                        "hueforge-edit: no file was written\n"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Texture names are Latin-1 in the file; the tools show and read them as UTF-8.
+TEST(AccentedTextureNames, ShowWholeSelectInEitherCaseAndAnUnchangedExportApplies)
+{
+    testing::TempDir dir;
+    auto layout = sample::SampleModelLayout();
+    layout.textureNames[3] = "Fl\xFCgel_\xE9.dds"; // in place of the canopy's
+    const auto model = sample::GenerateModel(layout);
+    const auto path = dir.file("wing.mdl");
+    testing::WriteFileBytes(path, model.bytes);
+
+    const auto names = RunLister("--textures " + Quoted(path));
+    ASSERT_EQ(names.exitCode, 0) << names.err;
+    EXPECT_EQ(names.out, "glider_t.dds\nglider_t_bump.dds\nglider_t_spec.dds\nFlügel_é.dds\n"
+                         "panel_t.dds\n");
+
+    const auto exported = RunLister("--json " + Quoted(path));
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    const auto document = nlohmann::json::parse(exported.out);
+    EXPECT_EQ(document["textures"][3], "Flügel_é.dds");
+    int shown = 0;
+    for (const auto &material : document["materials"])
+        for (const auto &[slot, name] : material["Textures"].items())
+            shown += name == "Flügel_é.dds";
+    EXPECT_EQ(shown, 3);
+
+    testing::WriteFileBytes(dir.file("edits.json"),
+                            Bytes(exported.out.begin(), exported.out.end()));
+    const auto unchanged =
+        RunEdit("--apply " + Quoted(dir.file("edits.json")) + " " + Quoted(path));
+    EXPECT_EQ(unchanged.exitCode, 0) << unchanged.err;
+    EXPECT_EQ(unchanged.out, testing::Utf8(path) + ": 0 materials changed\n");
+    EXPECT_TRUE(testing::ReadFileBytes(path) == model.bytes);
+
+    for (const char *name : {"Flügel_é.dds", "FLÜGEL_É.DDS"}) {
+        const auto selected = RunEdit("--dry-run --select texture=" + std::string(name) +
+                                      " SpecularPower=3 " + Quoted(path));
+        EXPECT_EQ(selected.exitCode, 0) << name << "\n" << selected.err;
+        EXPECT_EQ(std::count(selected.out.begin(), selected.out.end(), '\n'), 3) << name;
+    }
+    const auto written =
+        RunEdit("--no-backup --select texture=flügel_é.DDS SpecularPower=3 " + Quoted(path));
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.out, testing::Utf8(path) + ": 3 materials changed\n");
 }
 
 TEST(ListerJson, AFailedScanStillShowsWhatWasRead)
@@ -199,6 +414,8 @@ TEST(ListerJson, AFailedScanStillShowsWhatWasRead)
 
     const auto run = RunLister("--json " + Quoted(dir.file("many.mdl")));
     EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "hueforge-list: " + testing::Utf8(dir.file("many.mdl")) +
+                           ": the scan failed: more than 1024 materials\n");
     const auto document = nlohmann::json::parse(run.out);
     EXPECT_EQ(document["status"], "Sorry. Having a problem reading this MDL");
     EXPECT_EQ(document["size"], bytes.size());

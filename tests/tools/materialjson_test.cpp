@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
@@ -48,9 +49,12 @@ TEST(FloatValue, WritesTheShortestDecimalThatReadsBackExactly)
 // a denormal, an infinity and flags with the top bit set.
 class DocumentTest : public ::testing::Test {
 protected:
+    virtual sample::ModelLayout Layout() const { return sample::SampleModelLayout(); }
+
     void SetUp() override
     {
-        const auto model = sample::GenerateModel(sample::SampleModelLayout());
+        generated = sample::GenerateModel(Layout());
+        const auto &model = generated;
         original = model.bytes;
         auto put = [&](std::size_t offset, std::uint32_t word) {
             for (std::size_t i = 0; i < 4; ++i)
@@ -75,8 +79,8 @@ protected:
 
     ExportJson Export() const
     {
-        return ModelDocument("model.mdl", std::int64_t(original.size()), "12 Materials found",
-                             *model.Materials, *model.Textures);
+        return ModelDocument("model.mdl", std::int64_t(original.size()), RiffForm(original),
+                             "12 Materials found", *model.Materials, *model.Textures);
     }
 
     // Applies the text of a document to a fresh scan.
@@ -91,6 +95,7 @@ protected:
 
     testing::TempDir dir;
     std::filesystem::path path = dir.file("model.mdl");
+    sample::GeneratedModel generated;
     Bytes original;
     EditableModel model;
 };
@@ -104,9 +109,17 @@ TEST_F(DocumentTest, ExportsEveryFieldAndTheExactRecord)
     std::vector<std::string> keys;
     for (const auto &item : first.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys.size(), 4 + MaterialFields().size() + 4);
+    EXPECT_EQ(keys.size(), 4 + MaterialFields().size() + 5);
     EXPECT_EQ(keys[0], "Block");
     EXPECT_EQ(keys[4], "Flags1");
+    EXPECT_EQ(keys.back(), "Chunk");
+    EXPECT_EQ(first["Chunk"], "MATE");
+    std::vector<std::string> topKeys;
+    for (const auto &item : document.items())
+        topKeys.push_back(item.key());
+    EXPECT_EQ(topKeys, (std::vector<std::string>{"file", "size", "form", "status", "textures",
+                                                 "materials"}));
+    EXPECT_EQ(document["form"], "MDLX");
     EXPECT_EQ(first["Flags2"], 0x80000001u);
     EXPECT_EQ(first["DiffuseColor"][1], "NaN");
     EXPECT_EQ(first["Unknown1"], "-Infinity");
@@ -193,6 +206,11 @@ TEST_F(DocumentTest, BadDocumentsNameTheMaterialAndKey)
          "\"Textures\": is shown for reading only"},
         {"position edited", [](ExportJson &d) { d["materials"][1]["Position"] = 9; },
          "\"Position\": is 2 in the file"},
+        {"chunk edited", [](ExportJson &d) { d["materials"][1]["Chunk"] = "MAT3"; },
+         "\"Chunk\": is \"MATE\" in the file and cannot be changed"},
+        {"extra bytes given", [](ExportJson &d) { d["materials"][1]["Extra"] = "00000000"; },
+         "\"Extra\": a \"MATE\" material has no extra bytes"},
+        {"form of the wrong type", [](ExportJson &d) { d["form"] = 3; }, "wrong type"},
         {"bad record", [](ExportJson &d) { d["materials"][1]["Record"] = "00"; },
          "\"Record\": expected 240 hex digits"},
         {"no offset", [](ExportJson &d) { d["materials"][1].erase("FileOffset"); },
@@ -220,6 +238,113 @@ TEST_F(DocumentTest, BadDocumentsNameTheMaterialAndKey)
             << c.name << ": " << error->Message;
     }
     EXPECT_TRUE(testing::ReadFileBytes(path) == original);
+}
+
+// The same on a Prepar3D build, whose "MAT3" records carry 4 more bytes.
+class Prepar3DDocumentTest : public DocumentTest {
+protected:
+    sample::ModelLayout Layout() const override { return sample::Prepar3DSampleModelLayout(); }
+
+    std::string TrailingHex(std::size_t row) const
+    {
+        std::string hex;
+        const auto offset = std::size_t(generated.materialOffsets[row]) + 120;
+        for (std::size_t i = offset; i < offset + 4; ++i) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02x", original[i]);
+            hex += digits;
+        }
+        return hex;
+    }
+};
+
+TEST_F(Prepar3DDocumentTest, ExportsTheChunkTheExtraBytesAndTheForm)
+{
+    const ExportJson document = Export();
+    EXPECT_EQ(document["form"], "PV20");
+    ASSERT_EQ(document["materials"].size(), 12u);
+    for (std::size_t row = 0; row < 12; ++row) {
+        const ExportJson &material = document["materials"][row];
+        EXPECT_EQ(material["FileOffset"], generated.materialOffsets[row]);
+        EXPECT_EQ(material["Chunk"], "MAT3");
+        EXPECT_EQ(material["Extra"], TrailingHex(row));
+        EXPECT_EQ(material["Record"].get<std::string>().size(), 240u);
+        EXPECT_EQ(std::prev(material.end()).key(), "Extra");
+    }
+    EXPECT_EQ(document["materials"][2]["Extra"], "0000a040"); // 5.0
+    EXPECT_EQ(document["materials"][3]["Extra"], "00000000");
+    EXPECT_EQ(document["materials"][2]["ReflectionScale"], 100);
+    EXPECT_EQ(document["materials"][2]["Unknown1"], 64);
+}
+
+TEST_F(Prepar3DDocumentTest, ExportAndApplyRoundTripsLeaveTheExtraBytesAlone)
+{
+    ASSERT_FALSE(ApplyText(DocumentText(Export())));
+    EXPECT_TRUE(CollectChanges(model).Materials.empty());
+
+    ExportJson document = Export();
+    document["materials"][2]["SpecularPower"] = 12;
+    document["materials"][11]["Flags2"] = 7;
+    ASSERT_FALSE(ApplyText(DocumentText(document)));
+    const ModelChanges changes = CollectChanges(model);
+    ASSERT_EQ(changes.Materials.size(), 2u);
+    ASSERT_FALSE(WriteChanges(path, changes));
+
+    Bytes expected = original;
+    const auto twelve = std::bit_cast<std::uint32_t>(12.0f);
+    for (std::size_t i = 0; i < 4; ++i) {
+        expected[std::size_t(generated.materialOffsets[2]) + RecordOffset::SpecularPower + i] =
+            std::uint8_t(twelve >> (8 * i));
+        expected[std::size_t(generated.materialOffsets[11]) + RecordOffset::Flags2 + i] =
+            i == 0 ? 7 : 0;
+    }
+    EXPECT_TRUE(testing::ReadFileBytes(path) == expected);
+}
+
+TEST_F(Prepar3DDocumentTest, TheChunkAndTheExtraBytesAreForReadingOnly)
+{
+    const struct {
+        const char *key;
+        ExportJson value;
+        const char *error;
+    } cases[] = {
+        {"Extra", "0000a041", "\"Extra\": is \"0000a040\" in the file and cannot be changed"},
+        {"Extra", "0000A040", "\"Extra\": is \"0000a040\""},
+        {"Extra", nullptr, "\"Extra\": is \"0000a040\""},
+        {"Chunk", "MATE", "\"Chunk\": is \"MAT3\" in the file and cannot be changed"},
+    };
+    for (const auto &c : cases) {
+        ExportJson document = Export();
+        document["materials"][2][c.key] = c.value;
+        const auto error = ApplyText(DocumentText(document));
+        ASSERT_TRUE(error) << c.key << " " << c.value.dump();
+        EXPECT_EQ(error->Outcome, EditOutcome::Invalid);
+        EXPECT_NE(error->Message.find(c.error), std::string::npos) << error->Message;
+        EXPECT_NE(error->Message.find("material 1:3 "), std::string::npos) << error->Message;
+    }
+    EXPECT_TRUE(testing::ReadFileBytes(path) == original);
+}
+
+TEST(RiffForm, IsTheFourBytesAfterTheRiffHeader)
+{
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::optional<std::string> form;
+    } cases[] = {
+        {"fsx", std::string("RIFF\x10\0\0\0MDLXMDLH", 16), "MDLX"},
+        {"prepar3d", std::string("RIFF\0\0\0\0PV20", 12), "PV20"},
+        {"other form bytes", std::string("RIFF\0\0\0\0\0\xff\x01z", 12),
+         std::string("\0\xff\x01z", 4)},
+        {"no riff", std::string("RIFX\0\0\0\0MDLX", 12), std::nullopt},
+        {"lower case", std::string("riff\0\0\0\0MDLX", 12), std::nullopt},
+        {"too short", std::string("RIFF\0\0\0\0MDL", 11), std::nullopt},
+        {"empty", std::string(), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const Bytes bytes(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(RiffForm(bytes), c.form) << c.name;
+    }
 }
 
 TEST(EditsDocument, TextThatIsNoJsonSaysWhere)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,35 @@ struct ToolRun {
     std::string out;
     std::string err;
 };
+
+// A file the tests use: where the environment variable `name` says, when it is set (a run as
+// another user hands over copies that user may reach), else where the build put it.
+inline std::string TestFile(const char *name, const char *built)
+{
+    const char *given = std::getenv(name);
+    return given && *given ? given : built;
+}
+
+inline std::string ListerPath()
+{
+    return TestFile("HUEFORGE_LIST_PATH", HUEFORGE_LIST_PATH);
+}
+inline std::string EditorToolPath()
+{
+    return TestFile("HUEFORGE_EDIT_PATH", HUEFORGE_EDIT_PATH);
+}
+inline std::string GeneratorPath()
+{
+    return TestFile("HUEFORGE_MDLGEN_PATH", HUEFORGE_MDLGEN_PATH);
+}
+inline std::string SamplePath()
+{
+    return TestFile("HUEFORGE_SAMPLE_PATH", HUEFORGE_SAMPLE_PATH);
+}
+inline std::string Prepar3DSamplePath()
+{
+    return TestFile("HUEFORGE_P3D_SAMPLE_PATH", HUEFORGE_P3D_SAMPLE_PATH);
+}
 
 inline std::string ReadAndRemove(const std::filesystem::path &file)
 {
@@ -106,7 +136,7 @@ inline ToolRun RunTool(const std::string &program, const std::string &arguments)
 {
     const auto errors = std::filesystem::temp_directory_path() /
                         ("hueforge-tool-stderr-" + std::to_string(::getpid()));
-    const std::string command = program + " " + arguments + " 2>'" + errors.string() + "'";
+    const std::string command = "'" + program + "' " + arguments + " 2>'" + errors.string() + "'";
     ToolRun run;
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe)

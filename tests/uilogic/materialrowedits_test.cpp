@@ -158,6 +158,7 @@ struct ToolTipCase {
     std::uint32_t flags1;
     std::array<std::int32_t, TextureSlotCount> indices;
     const char *tip;
+    MaterialChunk chunk = MaterialChunk::Mate;
 };
 
 void PrintTo(const ToolTipCase &row, std::ostream *out)
@@ -176,29 +177,32 @@ TEST_P(RowToolTipTest, LineThenTheTexturesTheSlotsUse)
     for (int slot = 0; slot < TextureSlotCount; ++slot)
         record.SetInt(TextureSlotOffset(TextureSlot(slot)), GetParam().indices[std::size_t(slot)]);
     const TextureNameTable textures = Names({"body_t.dds", "wing_t.dds", "canopy_t.dds"});
-    EXPECT_EQ(MaterialRowToolTip(Line, record, textures), GetParam().tip);
+    EXPECT_EQ(MaterialRowToolTip(Line, GetParam().chunk, record, textures), GetParam().tip);
 }
 
 const ToolTipCase ToolTipCases[] = {
-    {"NoSlotUsesATexture", 0, {}, "LOD 01 03 00001A2C  FF 7F 00 FF\nNo textures"},
+    {"NoSlotUsesATexture",
+     0,
+     {},
+     "LOD 01 03 00001A2C  FF 7F 00 FF\nFSX material record\nNo textures"},
     {"NonZeroIndexNeedsNoFlag",
      0,
      {2, 0, 1},
-     "LOD 01 03 00001A2C  FF 7F 00 FF\n"
+     "LOD 01 03 00001A2C  FF 7F 00 FF\nFSX material record\n"
      "Diffuse: canopy_t.dds\nBumpmap: wing_t.dds"},
     {"IndexZeroWithThePresenceBit",
      0x2 | 0x400,
      {},
-     "LOD 01 03 00001A2C  FF 7F 00 FF\n"
+     "LOD 01 03 00001A2C  FF 7F 00 FF\nFSX material record\n"
      "Diffuse: body_t.dds\nFresnel: body_t.dds"},
     {"IndexZeroWithAnotherSlotsBit",
      0x4,
      {0, 0, 0, 0, 0, 0, 0},
-     "LOD 01 03 00001A2C  FF 7F 00 FF\nBumpmap: body_t.dds"},
+     "LOD 01 03 00001A2C  FF 7F 00 FF\nFSX material record\nBumpmap: body_t.dds"},
     {"EverySlot",
      0,
      {1, 2, 1, 2, 1, 2, 1},
-     "LOD 01 03 00001A2C  FF 7F 00 FF\n"
+     "LOD 01 03 00001A2C  FF 7F 00 FF\nFSX material record\n"
      "Diffuse: wing_t.dds\nDetail: canopy_t.dds\n"
      "Bumpmap: wing_t.dds\nSpecular: canopy_t.dds\n"
      "Emissive: wing_t.dds\nReflection: canopy_t.dds\n"
@@ -206,13 +210,28 @@ const ToolTipCase ToolTipCases[] = {
     {"IndexOutsideTheNames",
      0,
      {3, 0, 0, -1},
-     "LOD 01 03 00001A2C  FF 7F 00 FF\n"
+     "LOD 01 03 00001A2C  FF 7F 00 FF\nFSX material record\n"
      "Diffuse: texture 3, not in the texture list\n"
      "Specular: texture -1, not in the texture list"},
+    {"Prepar3DRecord",
+     0,
+     {1},
+     "LOD 01 03 00001A2C  FF 7F 00 FF\nPrepar3D material record\nDiffuse: wing_t.dds",
+     MaterialChunk::Mat3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RowToolTipTest, testing::ValuesIn(ToolTipCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RowToolTip, AccentedNamesAreUtf8LikeTheLine)
+{
+    const TextureNameTable textures = Names({"Fl\xFCgel_\xE9.dds", "\xC5ngstr\xF6m.dds"});
+    MaterialRecord record;
+    record.SetInt(RecordOffset::DiffuseTexture, 1);
+    record.SetFlags1(0x2 | 0x4);
+    EXPECT_EQ(MaterialRowToolTip("Zeile ä", MaterialChunk::Mate, record, textures),
+              "Zeile ä\nFSX material record\nDiffuse: Ångström.dds\nBumpmap: Flügel_é.dds");
+}
 
 TEST(RowToolTip, ANameFillingAllSixtyFourBytesIsShownWhole)
 {
@@ -221,7 +240,8 @@ TEST(RowToolTip, ANameFillingAllSixtyFourBytesIsShownWhole)
     textures.Names[0].fill('x');
     MaterialRecord record;
     record.SetFlags1(0x2);
-    EXPECT_EQ(MaterialRowToolTip("L", record, textures), "L\nDiffuse: " + std::string(64, 'x'));
+    EXPECT_EQ(MaterialRowToolTip("L", MaterialChunk::Mate, record, textures),
+              "L\nFSX material record\nDiffuse: " + std::string(64, 'x'));
 }
 
 } // namespace

@@ -23,34 +23,9 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 log() { echo "build-qt: $*" >&2; }
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-
-# The same mirrors and suites as the machine's binary packages, for source packages.
-if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base'; then
-    log "adding deb-src entries for the machine's Debian mirrors"
-    list=/etc/apt/sources.list.d/hueforge-deb-src.sources
-    {
-        for f in /etc/apt/sources.list.d/*.sources; do
-            [ -f "$f" ] && [ "$f" != "$list" ] || continue
-            awk 'BEGIN { RS = ""; ORS = "\n\n" }
-                 /(^|\n)Types:[^\n]*deb([ \n]|$)/ && /debian/ {
-                     sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
-        done
-        if [ -f /etc/apt/sources.list ]; then
-            grep -E '^deb[[:space:]]' /etc/apt/sources.list | grep debian |
-                sed -E 's/^deb[[:space:]]/deb-src /' | while read -r line; do
-                # One-line entries, written in the same deb822 form.
-                set -- $line
-                shift
-                [ "${1#[}" != "$1" ] && shift
-                echo "Types: deb-src"; echo "URIs: $1"; echo "Suites: $2"
-                shift 2; echo "Components: $*"; echo
-            done
-        fi
-    } | "${sudo[@]}" tee "$list" >/dev/null
-    "${sudo[@]}" apt-get update -qq
-fi
+# shellcheck source=debian-sources.sh
+. "$here/tools/windows/debian-sources.sh"
+ensure_deb_src qt6-base
 
 work="$cache/qt6-windows-build-$recipe"
 rm -rf "$work"
