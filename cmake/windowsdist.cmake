@@ -4,7 +4,7 @@
 # Included from the top-level CMakeLists.txt in a Windows build of the window.
 
 # The programs shipped; each is one .exe that runs alone.
-set(HUEFORGE_DIST_PROGRAMS hueforge hueforge-list hueforge-edit)
+set(HUEFORGE_DIST_PROGRAMS hueforge hueforge-list hueforge-edit hueforge-texture)
 
 set(dist ${CMAKE_BINARY_DIR}/dist)
 set(package hueforge-${PROJECT_VERSION})
@@ -16,12 +16,16 @@ set(setup ${dist}/${package}-setup.exe)
 # packages of the same sources. Rewritten only when they change.
 set(notices ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
 file(READ ${PROJECT_SOURCE_DIR}/tools/windows/third-party-notices.txt notice_text)
-foreach(source
-        /usr/share/doc/qt6-base-dev/copyright
-        /usr/share/common-licenses/LGPL-3
-        /usr/share/common-licenses/GPL-3
-        /usr/share/doc/mingw-w64-common/copyright
-        /usr/share/doc/gcc-mingw-w64-base/copyright)
+set(notice_sources
+    /usr/share/doc/qt6-base-dev/copyright
+    /usr/share/common-licenses/LGPL-3
+    /usr/share/common-licenses/GPL-3
+    /usr/share/doc/mingw-w64-common/copyright
+    /usr/share/doc/gcc-mingw-w64-base/copyright)
+if(HUEFORGE_SQUISH_SOURCE)
+    list(APPEND notice_sources ${HUEFORGE_SQUISH_SOURCE}/debian/copyright)
+endif()
+foreach(source ${notice_sources})
     if(NOT EXISTS ${source})
         message(FATAL_ERROR "${source} is missing: the Windows downloads need its notice")
     endif()

@@ -9,7 +9,7 @@ wine=$1
 setup=$2
 version=$3
 wineserver=$(dirname "$wine")/wineserver
-files="hueforge.exe hueforge-list.exe hueforge-edit.exe README.txt LICENSE.txt
+files="hueforge.exe hueforge-list.exe hueforge-edit.exe hueforge-texture.exe README.txt LICENSE.txt
        THIRD-PARTY-NOTICES.txt uninstall.exe"
 settings='HKCU\Software\Corvane\Tintmarkx'
 
