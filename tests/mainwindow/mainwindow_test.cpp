@@ -1353,7 +1353,7 @@ TEST_F(HandlerErrorTest, PastingIntoTheRowFromItsMenu)
 
 TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAtCloseAreReportedAndTheWindowCloses)
 {
-    ASSERT_TRUE(QDir(configDir.path()).mkpath(QStringLiteral("Corvane.conf")));
+    ASSERT_TRUE(settings.MakeUnwritable());
     auto window = MakeWindow();
     window->show();
     EXPECT_TRUE(window->close());

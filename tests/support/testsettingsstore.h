@@ -3,6 +3,7 @@
 #include "settingsstore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -87,6 +88,18 @@ public:
         store->clear();
         for (const QString &name : values.allKeys())
             store->setValue(name, values.value(name));
+#endif
+    }
+
+    // Makes every write to the store fail: its file a folder on Linux; on Windows a key that
+    // cannot be made (key names have at most 255 characters).
+    bool MakeUnwritable() const
+    {
+#ifdef _WIN32
+        SetSettingsRegistryKey(key_ + QLatin1Char('\\') + QString(300, QLatin1Char('x')));
+        return true;
+#else
+        return QDir(folder_.path()).mkpath(QStringLiteral("Corvane.conf"));
 #endif
     }
 
