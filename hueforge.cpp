@@ -1,20 +1,43 @@
 // Hueforge: the material editor's entry point.
 #include "aboutbox.h"
 #include "application.h"
+#include "commandline.h"
 #include "editorarguments.h"
+#include "parentconsole.h"
 #include "tintmark1x_xx.h"
 
-#include <QFile>
+#include <QStringList>
 #include <exception>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-hueforge::EditorArguments ReadArguments(int argc, char **argv)
+hueforge::EditorArguments ReadArguments(const std::vector<std::string> &arguments)
 {
-    return hueforge::ParseEditorArguments(std::vector<std::string_view>(argv + 1, argv + argc));
+    return hueforge::ParseEditorArguments(
+        std::vector<std::string_view>(arguments.begin(), arguments.end()));
+}
+
+// The arguments the toolkit left after taking its own options, as UTF-8 text. Qt reads them
+// as UTF-16 on Windows, so a model named in any script arrives whole whatever the code page.
+std::vector<std::string> ApplicationArguments()
+{
+    const QStringList all = QCoreApplication::arguments();
+    std::vector<std::string> arguments;
+    for (qsizetype i = 1; i < all.size(); ++i)
+        arguments.push_back(all[i].toStdString());
+    return arguments;
+}
+
+// The few lines printed from the command line go to the console the program was started
+// from, in the same bytes on every system.
+void PrepareToPrint()
+{
+    hueforge::AttachParentConsole();
+    hueforge::PrepareStandardStreams();
 }
 
 } // namespace
@@ -22,21 +45,25 @@ hueforge::EditorArguments ReadArguments(int argc, char **argv)
 int main(int argc, char **argv)
 {
     // Help and version need no display, so they are answered before the toolkit starts.
-    const hueforge::EditorArguments early = ReadArguments(argc, argv);
+    const hueforge::EditorArguments early =
+        ReadArguments(hueforge::CommandLineArguments(argc, argv));
     if (early.What == hueforge::EditorArguments::Action::Help) {
-        std::cout << hueforge::EditorUsage;
+        PrepareToPrint();
+        std::cout << hueforge::EditorUsage << std::flush;
         return 0;
     }
     if (early.What == hueforge::EditorArguments::Action::Version) {
-        std::cout << hueforge::EditorVersionLine() << '\n';
+        PrepareToPrint();
+        std::cout << hueforge::EditorVersionLine() << '\n' << std::flush;
         return 0;
     }
 
-    // The application takes the toolkit's own options out of argv; the rest is ours.
+    // The application takes the toolkit's own options out of the arguments; the rest is ours.
     HueforgeApplication app(argc, argv);
-    const hueforge::EditorArguments arguments = ReadArguments(argc, argv);
+    const hueforge::EditorArguments arguments = ReadArguments(ApplicationArguments());
     if (arguments.What == hueforge::EditorArguments::Action::UsageError) {
-        std::cerr << "hueforge: " << arguments.Error << '\n' << hueforge::EditorUsage;
+        PrepareToPrint();
+        std::cerr << "hueforge: " << arguments.Error << '\n' << hueforge::EditorUsage << std::flush;
         return hueforge::EditorExitUsage;
     }
     try {
@@ -45,10 +72,12 @@ int main(int argc, char **argv)
         Form1.SetAboutBox(&AboutForm);
         Form1.show();
         if (!arguments.File.empty())
-            Form1.OpenModelFile(QFile::decodeName(QByteArray::fromStdString(arguments.File)));
+            Form1.OpenModelFile(QString::fromStdString(arguments.File));
         app.exec();
     } catch (const std::exception &error) {
+        // The start failed: the box says why, the exit status that it failed.
         HueforgeApplication::ShowError(QString::fromLocal8Bit(error.what()));
+        return hueforge::EditorExitStartFailed;
     }
     return 0;
 }

@@ -19,6 +19,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Each .exe carries its C and C++ runtimes, so it can be copied alone.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
+# No inter-procedural register allocation. With it, GCC lets a caller keep a value in a
+# register the calling convention lets a call change, when the callee, a template or inline
+# function compiled in the same file, leaves that register alone. But the linker keeps one
+# copy of such a function out of all files, here and in the static Qt, and the copy it keeps
+# may change the register: Qt's random generator lost its buffer pointer to the program's
+# own copy of std::mt19937's refill that way. Qt is built with the same flag.
+set(CMAKE_C_FLAGS_INIT "-fno-ipa-ra")
+set(CMAKE_CXX_FLAGS_INIT "-fno-ipa-ra")
+
 # Debian installs the 64-bit loader outside PATH.
 find_program(HUEFORGE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(HUEFORGE_WINE)

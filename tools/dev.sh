@@ -5,7 +5,8 @@
 #   tools/dev.sh asan    the tests again under AddressSanitizer and UBSan
 #   tools/dev.sh fuzz [SECONDS]   build and run the scan, edit and texture fuzzers (default 60 s each)
 #   tools/dev.sh bench   build and run the benchmarks
-#   tools/dev.sh windows cross-build the Qt-free programs for Windows, run their tests under Wine
+#   tools/dev.sh windows cross-build everything for Windows (Qt for Windows too, once per
+#                        machine), run the tests under Wine, make the zip and the installer
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,8 +18,12 @@ packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
           libsquish-dev
           xvfb xauth x11-utils fonts-dejavu-core desktop-file-utils shared-mime-info)
 
+# Qt for Windows is built from Debian's qt6-base source with the native Qt's tools (moc, uic,
+# rcc), unpacked with dpkg-dev; the installer is made with NSIS; the real window is tested on
+# a virtual X display.
 windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev
-                  dpkg-dev)
+                  qt6-base-dev qt6-base-dev-tools dpkg-dev perl nsis
+                  xvfb xauth fonts-dejavu-core)
 
 install_packages() {
     local missing=()
@@ -98,14 +103,21 @@ bench)
 windows)
     packages=("${windows_packages[@]}")
     install_packages
-    # libsquish is built from Debian's source package with the cross compiler.
+    # Qt for Windows, built once per machine into a cache outside the checkout (see README);
+    # one build at a time, however many checkouts ask for it. libsquish is compiled from
+    # Debian's source package with the cross compiler.
+    cache="${XDG_CACHE_HOME:-$HOME/.cache}/hueforge"
+    mkdir -p "$cache"
+    qt=$(flock "$cache/qt6-windows.lock" bash tools/windows/build-qt.sh)
     squish=$(bash tools/windows/squish-source.sh)
-    configure_build build-windows --toolchain cmake/toolchain-mingw-w64.cmake -DHUEFORGE_BUILD_UI=OFF \
-        -DHUEFORGE_SQUISH_SOURCE="$squish"
+    configure_build build-windows --toolchain cmake/toolchain-mingw-w64.cmake \
+        -DHUEFORGE_BUILD_UI=ON -DHUEFORGE_WINDOWS_QT="$qt" -DHUEFORGE_SQUISH_SOURCE="$squish"
     # The tests run under Wine, whose Windows installation ctest keeps in build-windows/wine.
     status=0
     ctest --test-dir build-windows --output-on-failure -j "$jobs" || status=$?
     WINEPREFIX="$here/build-windows/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    echo "Windows downloads:"
+    ls -l build-windows/dist/*.zip build-windows/dist/*.exe
     exit "$status"
     ;;
 *)

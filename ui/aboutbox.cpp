@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 
 #include "aboutlogic.h"
+#include "filesystempath.h"
 #include "settingstext.h"
 #include "ui_aboutbox.h"
 
@@ -107,13 +108,22 @@ void TAboutForm::FormShow()
 
     ui->ListBox1->clear();
     ui->ListBox2->clear();
+#ifdef _WIN32
+    // Windows looks a bare library name up itself; the version is in the library's resource.
+    const auto installedVersion = [](std::string_view name) {
+        return hueforge::ReadVersionResource(std::filesystem::path(std::string(name)));
+    };
+#else
     const auto folders =
-        hueforge::LibrarySearchFolders(QCoreApplication::applicationDirPath().toStdString(),
-                                       qEnvironmentVariable("LD_LIBRARY_PATH").toStdString());
+        hueforge::LibrarySearchFolders(FileSystemPath(QCoreApplication::applicationDirPath()),
+                                       qgetenv("LD_LIBRARY_PATH").toStdString());
+    const auto installedVersion = [&folders](std::string_view name) {
+        return hueforge::FindLibraryVersion(name, folders);
+    };
+#endif
     hueforge::LibraryRows rows;
     for (const hueforge::CompanionLibrary &library : hueforge::CompanionLibraries)
-        hueforge::AddLibraryLine(rows, library,
-                                 hueforge::FindLibraryVersion(library.FileName, folders));
+        hueforge::AddLibraryLine(rows, library, installedVersion(library.FileName));
     for (std::size_t i = 0; i < rows.Lines.size(); ++i) {
         ui->ListBox1->addItem(QString::fromStdString(rows.Lines[i]));
         ui->ListBox2->addItem(QString::fromStdString(rows.Descriptions[i]));

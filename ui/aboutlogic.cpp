@@ -5,25 +5,47 @@
 #include <charconv>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace hueforge {
 
 namespace fs = std::filesystem;
 
+// Each entry names its library as the system calls such a file: a shared object on Linux, a
+// DLL (a name of at most 12 characters) on Windows. The description starts with that name.
+#ifdef _WIN32
+#define COMPANION(sharedObject, dll, role)                                                         \
+    {                                                                                              \
+        dll, dll "\n\n" role                                                                       \
+    }
+#else
+#define COMPANION(sharedObject, dll, role)                                                         \
+    {                                                                                              \
+        sharedObject, sharedObject "\n\n" role                                                     \
+    }
+#endif
 const std::array<CompanionLibrary, 9> CompanionLibraries = {{
-    {"cvkit.so", "cvkit.so\n\nCore toolkit shared by every Corvane Graphics program:\n"
-                 "file access, settings and error reporting."},
-    {"cvmdl.so", "cvmdl.so\n\nReads and writes the parts of aircraft model files."},
-    {"cvtexture.so", "cvtexture.so\n\nLoads, converts and previews aircraft textures,\n"
-                     "including their mipmaps and alpha channels."},
-    {"cvpaint.so", "cvpaint.so\n\nDrawing surface and colour tools used by the paint kits."},
-    {"cvbgl.so", "cvbgl.so\n\nReads the sections of scenery files."},
-    {"cvgauges.so",
-     "cvgauges.so\n\nDraws and animates the instrument gauges\nof the panel designer."},
-    {"cvsound.so", "cvsound.so\n\nPlays and mixes the engine and cockpit sounds."},
-    {"cvmath.so", "cvmath.so\n\nVector, matrix and colour arithmetic\nshared by the model tools."},
-    {"cvscenery.so", "cvscenery.so\n\nPlaces objects and builds the scenery libraries\n"
-                     "of the scenery designer."},
+    COMPANION("cvkit.so", "cvkit.dll",
+              "Core toolkit shared by every Corvane Graphics program:\n"
+              "file access, settings and error reporting."),
+    COMPANION("cvmdl.so", "cvmdl.dll", "Reads and writes the parts of aircraft model files."),
+    COMPANION("cvtexture.so", "cvtex.dll",
+              "Loads, converts and previews aircraft textures,\n"
+              "including their mipmaps and alpha channels."),
+    COMPANION("cvpaint.so", "cvpaint.dll",
+              "Drawing surface and colour tools used by the paint kits."),
+    COMPANION("cvbgl.so", "cvbgl.dll", "Reads the sections of scenery files."),
+    COMPANION("cvgauges.so", "cvgauges.dll",
+              "Draws and animates the instrument gauges\nof the panel designer."),
+    COMPANION("cvsound.so", "cvsound.dll", "Plays and mixes the engine and cockpit sounds."),
+    COMPANION("cvmath.so", "cvmath.dll",
+              "Vector, matrix and colour arithmetic\nshared by the model tools."),
+    COMPANION("cvscenery.so", "cvscene.dll",
+              "Places objects and builds the scenery libraries\nof the scenery designer."),
 }};
+#undef COMPANION
 
 FixedVersionInfo MakeProductVersion(std::uint16_t major, std::uint16_t minor, std::uint16_t release,
                                     std::uint16_t build)
@@ -31,9 +53,50 @@ FixedVersionInfo MakeProductVersion(std::uint16_t major, std::uint16_t minor, st
     return {(std::uint32_t(major) << 16) | minor, (std::uint32_t(release) << 16) | build};
 }
 
-FixedVersionInfo ProgramVersion()
+std::optional<FixedVersionInfo> ProgramVersion()
 {
+#ifdef _WIN32
+    std::wstring executable(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, executable.data(), DWORD(executable.size()));
+        if (length == 0)
+            return std::nullopt;
+        if (length < executable.size()) {
+            executable.resize(length);
+            break;
+        }
+        executable.resize(executable.size() * 2);
+    }
+    return ReadVersionResource(fs::path(executable));
+#else
     return MakeProductVersion(VersionMajor, VersionMinor, VersionPatch, VersionTweak);
+#endif
+}
+
+std::optional<FixedVersionInfo> ReadVersionResource(const fs::path &file)
+{
+#ifdef _WIN32
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0)
+        return std::nullopt;
+    std::vector<unsigned char> resource(size);
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, resource.data()))
+        return std::nullopt;
+    void *fixed = nullptr;
+    UINT fixedSize = 0;
+    if (!VerQueryValueW(resource.data(), L"\\", &fixed, &fixedSize) || !fixed ||
+        fixedSize < sizeof(VS_FIXEDFILEINFO))
+        return std::nullopt;
+    const auto &info = *static_cast<const VS_FIXEDFILEINFO *>(fixed);
+    if (info.dwSignature != VS_FFI_SIGNATURE)
+        return std::nullopt;
+    return FixedVersionInfo{info.dwProductVersionMS, info.dwProductVersionLS};
+#else
+    (void)file;
+    return std::nullopt;
+#endif
 }
 
 std::string VersionText(const FixedVersionInfo &info)

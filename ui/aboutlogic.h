@@ -20,8 +20,16 @@ struct FixedVersionInfo {
 FixedVersionInfo MakeProductVersion(std::uint16_t major, std::uint16_t minor, std::uint16_t release,
                                     std::uint16_t build);
 
-// The version the program was built with: the project version, one place for every program.
-FixedVersionInfo ProgramVersion();
+// The running program's version. On Windows the product version of the executable's own
+// version resource, none without one; elsewhere, where programs carry no version resource, the
+// project version it was built with.
+std::optional<FixedVersionInfo> ProgramVersion();
+
+// The fixed part of a file's version resource, read through the Windows version API. A bare
+// file name is looked up the way Windows looks up a library (the program's folder, the system
+// folders, then PATH). None when the file or its version resource is missing, and on systems
+// without version resources.
+std::optional<FixedVersionInfo> ReadVersionResource(const std::filesystem::path &file);
 
 // Major version, ".00.", then the least significant word as a signed 32-bit number:
 // 2.0.0.7 gives "2.00.7", 3.0.1.2 gives "3.00.65538". The minor version is not shown.
@@ -49,6 +57,9 @@ std::string LibraryLine(std::string_view fileName, const std::optional<FixedVers
 
 void AddLibraryLine(LibraryRows &rows, const CompanionLibrary &library,
                     const std::optional<FixedVersionInfo> &version);
+
+// On Linux, where libraries carry no version resource, a library's version is the last four
+// numbers of the file name it resolves to, and it is found the way the dynamic loader finds it.
 
 // A version written as the last four dot-separated numbers of a file name
 // ("cvkit.so.2.0.0.7"); none when the name does not end that way or a part exceeds 16 bits.

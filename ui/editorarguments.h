@@ -14,6 +14,9 @@ struct EditorArguments {
     std::string Error; // for UsageError: what was wrong, naming the argument
 };
 
+// Exit status when the start failed (a stored setting that is not text, ...): the error box
+// said why, and the window never opened.
+inline constexpr int EditorExitStartFailed = 1;
 inline constexpr int EditorExitUsage = 64;
 
 inline constexpr std::string_view EditorUsage =
@@ -23,7 +26,7 @@ inline constexpr std::string_view EditorUsage =
     "  --version   print the version\n"
     "  --          take what follows as the file, even when it starts with \"-\"\n"
     "The toolkit's own options (-platform, -style, ...) are accepted as well.\n"
-    "exit status: 0, 64 bad usage\n";
+    "exit status: 0, 1 the start failed (an error box said why), 64 bad usage\n";
 
 // Reads the arguments after the program name. "--help" or "-h" and "--version" win over
 // anything else on the line; otherwise at most one file and no other option is accepted.

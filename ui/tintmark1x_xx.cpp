@@ -10,6 +10,7 @@
 #include "materialrowmenu.h"
 #include "materialwriter.h"
 #include "modelfileopen.h"
+#include "settingsstore.h"
 #include "settingstext.h"
 #include "shape.h"
 #include "texturepreview.h"
@@ -48,20 +49,6 @@ constexpr int DefaultLeft = 60;
 const QString DefaultLoadFolder = QStringLiteral("c:\\");
 constexpr int DefaultShow = 0;
 constexpr int DefaultBackup = 1;
-
-std::unique_ptr<QSettings> OpenSettingsStore()
-{
-#ifdef _WIN32
-    auto store = std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Corvane"),
-                                             QSettings::NativeFormat);
-#else
-    // $XDG_CONFIG_HOME/Corvane.conf
-    auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("Corvane"));
-#endif
-    store->beginGroup(QStringLiteral("Tintmarkx"));
-    return store;
-}
 
 // The largest size of a fixed-pitch font whose digits are 8 pixels wide: the column
 // headings above the material list stand where an 8-pixel cell puts the columns.

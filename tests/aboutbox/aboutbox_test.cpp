@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 #include "aboutlogic.h"
 #include "hueforgeversion.h"
+#include "libraryfolder.h"
 #include "mbutton.h"
 
 #include <QFile>
@@ -30,6 +31,7 @@ QStringList rowsOf(const QListWidget *list)
     return rows;
 }
 
+#ifndef _WIN32
 // LD_LIBRARY_PATH pointed at a folder of fake libraries for one test.
 class LibraryPath {
 public:
@@ -53,6 +55,7 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_saved;
 };
+#endif
 
 TEST(AboutBox, VersionLineShowsTheProgramsOwnVersion)
 {
@@ -84,6 +87,7 @@ TEST(AboutBox, DescriptionIsShownFromTheNextShowing)
     EXPECT_EQ(part<QLabel>(form, "Label1")->text(), description);
 }
 
+#ifndef _WIN32
 TEST(AboutBox, LibraryRowsShowInstalledVersions)
 {
     LibraryPath path;
@@ -105,6 +109,26 @@ TEST(AboutBox, LibraryRowsShowInstalledVersions)
     EXPECT_TRUE(rows.contains("cvkit.so     -   Not found")) << "found, but unversioned";
     EXPECT_TRUE(rows.contains("cvscenery.so -   Not found"));
 }
+#else
+TEST(AboutBox, LibraryRowsShowTheVersionResourcesOfLibrariesFoundByName)
+{
+    hueforge::testing::LibraryFolderOnPath path;
+    path.Add("cvmath.dll", "1.5.0.12");
+    path.Add("cvgauges.dll", "2.0.0.7");
+    path.Add("cvtex.dll", "3.0.1.2");
+    path.Add("cvkit.dll", "none");
+
+    TAboutForm form;
+    form.FormShow();
+    const QStringList rows = rowsOf(part<QListWidget>(form, "ListBox1"));
+    ASSERT_EQ(rows.size(), 9);
+    EXPECT_TRUE(rows.contains("cvmath.dll   -   1.00.12")) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.contains("cvgauges.dll -   2.00.7"));
+    EXPECT_TRUE(rows.contains("cvtex.dll    -   3.00.65538"));
+    EXPECT_TRUE(rows.contains("cvkit.dll    -   Not found")) << "found, but without a version";
+    EXPECT_TRUE(rows.contains("cvscene.dll  -   Not found"));
+}
+#endif
 
 TEST(AboutBox, EveryShowingRebuildsNineRowsInTableOrder)
 {

@@ -1,4 +1,5 @@
 #include "aboutlogic.h"
+#include "libraryfolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -192,5 +193,52 @@ TEST_F(LibraryFolders, ChainOfSymlinksAndFullPath)
     EXPECT_EQ(find("cvmath.so"), "1.00.12");
     EXPECT_EQ(find((root / "second" / "cvmath.so").string()), "1.00.12");
 }
+
+#ifdef _WIN32
+
+std::optional<std::string> TextOf(const std::optional<FixedVersionInfo> &version)
+{
+    return version ? std::optional(VersionText(*version)) : std::nullopt;
+}
+
+TEST(VersionResource, ReadByFullPath)
+{
+    using hueforge::testing::LibraryFolderOnPath;
+    EXPECT_EQ(TextOf(ReadVersionResource(LibraryFolderOnPath::Built("1.5.0.12"))), "1.00.12");
+    EXPECT_EQ(TextOf(ReadVersionResource(LibraryFolderOnPath::Built("2.0.0.7"))), "2.00.7");
+    EXPECT_EQ(TextOf(ReadVersionResource(LibraryFolderOnPath::Built("3.0.1.2"))), "3.00.65538");
+}
+
+TEST(VersionResource, NoneWithoutAResourceOrWithoutAFile)
+{
+    using hueforge::testing::LibraryFolderOnPath;
+    EXPECT_EQ(ReadVersionResource(LibraryFolderOnPath::Built("none")), std::nullopt);
+    EXPECT_EQ(ReadVersionResource(LibraryFolderOnPath::Built("9.9.9.9")), std::nullopt);
+    EXPECT_EQ(ReadVersionResource("hueforge-no-such-library.dll"), std::nullopt);
+}
+
+TEST(VersionResource, BareNameIsLookedUpAsWindowsLooksUpALibrary)
+{
+    hueforge::testing::LibraryFolderOnPath path;
+    path.Add("cvmath.dll", "1.5.0.12");
+    path.Add("cvkit.dll", "none");
+    EXPECT_EQ(TextOf(ReadVersionResource("cvmath.dll")), "1.00.12");
+    EXPECT_EQ(ReadVersionResource("cvkit.dll"), std::nullopt) << "found, but without a version";
+    EXPECT_EQ(TextOf(ReadVersionResource(path.Folder() / u8"cvmath.dll")), "1.00.12")
+        << "a full path in two scripts";
+}
+
+TEST(VersionResource, AProgramWithoutAVersionResourceHasNoVersion)
+{
+    EXPECT_EQ(ProgramVersion(), std::nullopt);
+}
+
+TEST(CompanionLibrariesTable, WindowsNamesAreDlls)
+{
+    for (const CompanionLibrary &library : CompanionLibraries)
+        EXPECT_TRUE(library.FileName.ends_with(".dll")) << library.FileName;
+}
+
+#endif
 
 } // namespace

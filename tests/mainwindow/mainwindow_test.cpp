@@ -3,6 +3,7 @@
 #include "materialrowedits.h"
 #include "materialwriter.h"
 #include "modelgen.h"
+#include "testsettingsstore.h"
 #include "tintmark1x_xx.h"
 #include "windowdialogs.h"
 
@@ -134,30 +135,24 @@ QByteArray ReadAll(const QString &path)
     return file.readAll();
 }
 
+// A path as the window shows and stores it: with the system's own separators.
+QString Native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(configDir.isValid());
+        ASSERT_TRUE(settings.isValid());
         ASSERT_TRUE(workDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
     }
 
-    QString StorePath() const { return configDir.filePath(QStringLiteral("Corvane.conf")); }
+    void WriteStore(const QByteArray &iniText) { settings.WriteIni(iniText); }
 
-    void WriteStore(const QByteArray &iniText)
-    {
-        QFile file(StorePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(iniText);
-    }
-
-    // The value as it stands in the store file now.
-    QVariant Stored(const QString &name) const
-    {
-        QSettings store(StorePath(), QSettings::IniFormat);
-        return store.value(QStringLiteral("Tintmarkx/") + name);
-    }
+    // The value as it stands in the store now.
+    QVariant Stored(const QString &name) const { return settings.Value(name); }
 
     std::unique_ptr<TForm1> MakeWindow()
     {
@@ -228,7 +223,7 @@ protected:
         return lines;
     }
 
-    QTemporaryDir configDir;
+    hueforge::testing::TestSettingsStore settings;
     QTemporaryDir workDir;
     DialogScript script;
     hueforge::sample::GeneratedModel model;
@@ -253,16 +248,24 @@ TEST_F(MainWindowTest, FirstStartWithAnEmptyStoreUsesTheDefaultsAndWritesAllFive
     EXPECT_EQ(Stored(QStringLiteral("Program")).toString(),
               QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 
-    // "c:\" does not exist here, so the dialog opens in the home folder.
+    // The dialog opens in "c:\"; where it does not exist, in the home folder.
     script.files.push_back(std::nullopt);
     window->loaditClick();
+#ifdef _WIN32
+    ASSERT_EQ(script.fileDialogFolders.size(), 1);
+    EXPECT_TRUE(QDir(script.fileDialogFolders[0]) == QDir(QStringLiteral("c:\\")))
+        << script.fileDialogFolders[0].toStdString();
+#else
     EXPECT_EQ(script.fileDialogFolders, QStringList{QDir::homePath()});
+#endif
 
     window->show();
     window->move(75, 33);
     window->close();
-    const QByteArray store = ReadAll(StorePath());
+#ifndef _WIN32
+    const QByteArray store = ReadAll(settings.FilePath());
     EXPECT_TRUE(store.startsWith("[Tintmarkx]")) << store.constData();
+#endif
     EXPECT_EQ(Stored(QStringLiteral("Top")), QVariant(QStringLiteral("33")));
     EXPECT_EQ(Stored(QStringLiteral("Left")), QVariant(QStringLiteral("75")));
     EXPECT_EQ(Stored(QStringLiteral("Show")), QVariant(QStringLiteral("0")));
@@ -348,10 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RestoreTest, testing::ValuesIn(RestoreCases),
 TEST_F(MainWindowTest, StoredFolderIsWhereTheDialogOpensAndIsKeptWithoutAChoice)
 {
     const QString folder = workDir.path() + QLatin1Char('/');
-    {
-        QSettings store(StorePath(), QSettings::IniFormat);
-        store.setValue(QStringLiteral("Tintmarkx/Load"), folder);
-    }
+    settings.Open()->setValue(QStringLiteral("Tintmarkx/Load"), folder);
     auto window = MakeWindow();
     script.files.push_back(std::nullopt);
     window->loaditClick();
@@ -375,11 +375,8 @@ class NonStringSettingTest : public MainWindowTest,
 
 TEST_P(NonStringSettingTest, MakesStartUpFailNamingTheValue)
 {
-    {
-        QSettings store(StorePath(), QSettings::IniFormat);
-        store.setValue(QStringLiteral("Tintmarkx/") + QString::fromLatin1(GetParam().name),
-                       GetParam().value);
-    }
+    settings.Open()->setValue(QStringLiteral("Tintmarkx/") + QString::fromLatin1(GetParam().name),
+                              GetParam().value);
     try {
         TForm1 window;
         FAIL() << "the window was built";
@@ -416,7 +413,7 @@ TEST_F(MainWindowTest, ChoosingAModelListsItsMaterialsAndTextures)
     EXPECT_TRUE(script.errorTexts.isEmpty());
 
     window->close();
-    EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
+    EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), Native(workDir.path() + QLatin1Char('/')));
 }
 
 // Names are Latin-1 bytes in the file: the texture list, the texture line and the row
@@ -495,10 +492,40 @@ TEST_F(MainWindowTest, ColonAndBackslashAreOrdinaryFileNameCharactersOnLinux)
         window->loaditClick();
         EXPECT_EQ(script.fileDialogFolders, QStringList{workDir.path()});
         window->close();
-        EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
+        EXPECT_EQ(Stored(QStringLiteral("Load")).toString(),
+                  Native(workDir.path() + QLatin1Char('/')));
     }
 }
 #endif
+
+TEST_F(MainWindowTest, AModelNamedInAnyScriptOpensScansAndSaves)
+{
+    ASSERT_TRUE(QDir(workDir.path()).mkdir(QStringLiteral("Modèles Łódź")));
+    const QString name = QStringLiteral("Modèles Łódź/Ä320 Москва.mdl");
+    const QString path = WriteModel(name);
+    auto window = MakeWindow();
+    Choose(*window, path);
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(),
+              QStringLiteral("Ä320 Москва.mdl"));
+    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+
+    SendBackGreenDiffuse(*window, 3);
+    const MaterialRecord edited = window->Materials().Records[3];
+    script.confirmations.push_back(true);
+    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    EXPECT_TRUE(script.errorTexts.isEmpty()) << script.errorTexts.join('\n').toStdString();
+    EXPECT_EQ(ReadAll(path).mid(qsizetype(model.materialOffsets[3]), 120),
+              QByteArray(reinterpret_cast<const char *>(edited.Bytes.data()), 120));
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".bak")));
+
+    // The next open starts in the model's folder, kept with this system's separators.
+    script.files.push_back(std::nullopt);
+    window->loaditClick();
+    EXPECT_EQ(script.fileDialogFolders.last(), workDir.filePath(QStringLiteral("Modèles Łódź")));
+    window->close();
+    EXPECT_EQ(Stored(QStringLiteral("Load")).toString(),
+              Native(workDir.filePath(QStringLiteral("Modèles Łódź/"))));
+}
 
 struct FilterCase {
     const char *name;
@@ -759,8 +786,12 @@ TEST_P(SaveFailureTest, ReportsWhyAndKeepsTheEditsMarked)
     switch (GetParam().fault) {
     case SaveFault::ReadOnly:
         ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+#ifndef _WIN32
+        // Windows refuses to write a read-only file to every user, and so does the save
+        // there (Wine's root need not); Linux lets root write it.
         if (QFile(path).open(QIODevice::ReadWrite))
             GTEST_SKIP() << "this user may write read-only files";
+#endif
         break;
     case SaveFault::Removed:
         ASSERT_TRUE(QFile::remove(path));
@@ -782,7 +813,7 @@ TEST_P(SaveFailureTest, ReportsWhyAndKeepsTheEditsMarked)
     EXPECT_EQ(script.errorCaptions.first(), QStringLiteral("Tintmark"));
     EXPECT_TRUE(script.errorTexts.first().contains(QLatin1String(GetParam().reasonPart)))
         << script.errorTexts.first().toStdString();
-    EXPECT_TRUE(script.errorTexts.first().contains(path));
+    EXPECT_TRUE(script.errorTexts.first().contains(Native(path)));
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(window->Materials().Entries[3].Modified, 1);
     EXPECT_TRUE(Button(*window, "Button2")->isEnabled());
@@ -853,18 +884,26 @@ protected:
     }
 };
 
+// A name that needs care: on Linux a colon is an ordinary letter of a file name; Windows
+// allows none, but letters of any script.
+#ifdef _WIN32
+const QString StartName = QStringLiteral("Modèles Ä320 Москва.mdl");
+#else
+const QString StartName = QStringLiteral("v2: glider.mdl");
+#endif
+
 TEST_F(OpenModelTest, AModelNamedAtStartIsOpenedAsIfChosenWithTheButton)
 {
-    const QString path = WriteModel(QStringLiteral("v2: glider.mdl"));
+    const QString path = WriteModel(StartName);
     auto window = MakeWindow();
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(workDir.path()));
-    const bool opened = window->OpenModelFile(QStringLiteral("v2: glider.mdl"));
+    const bool opened = window->OpenModelFile(StartName);
     QDir::setCurrent(before);
 
     EXPECT_TRUE(opened);
-    EXPECT_EQ(window->ModelFilePath(), path);
-    EXPECT_EQ(FileName(*window), QStringLiteral("v2: glider.mdl"));
+    EXPECT_EQ(window->ModelFilePath(), Native(path));
+    EXPECT_EQ(FileName(*window), StartName);
     EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
     EXPECT_EQ(Status(*window), QStringLiteral("5 Materials found"));
     EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
@@ -874,7 +913,7 @@ TEST_F(OpenModelTest, AModelNamedAtStartIsOpenedAsIfChosenWithTheButton)
     window->loaditClick();
     EXPECT_EQ(script.fileDialogFolders, QStringList{workDir.path()});
     window->close();
-    EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), workDir.path() + QLatin1Char('/'));
+    EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), Native(workDir.path() + QLatin1Char('/')));
 }
 
 struct UnopenableCase {
@@ -905,9 +944,10 @@ TEST_P(UnopenableModelTest, IsNamedInAnErrorAndChangesNothing)
     EXPECT_FALSE(window->OpenModelFile(path));
     ASSERT_EQ(script.errorTexts.size(), 1);
     EXPECT_EQ(script.errorCaptions.first(), HueforgeApplication::Title());
-    EXPECT_EQ(script.errorTexts.first(), QStringLiteral("Could not open the model %1\n\n%2")
-                                             .arg(path, QString::fromLatin1(GetParam().reason)));
-    EXPECT_EQ(window->ModelFilePath(), earlier);
+    EXPECT_EQ(script.errorTexts.first(),
+              QStringLiteral("Could not open the model %1\n\n%2")
+                  .arg(Native(path), QString::fromLatin1(GetParam().reason)));
+    EXPECT_EQ(window->ModelFilePath(), Native(earlier));
     EXPECT_EQ(FileName(*window), QStringLiteral("earlier.mdl"));
     EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
 }
@@ -960,7 +1000,7 @@ TEST_F(OpenModelTest, OfSeveralDroppedFilesTheFirstLocalOneIsOpened)
     auto window = MakeWindow();
     EXPECT_TRUE(DropLinks(window.get(), {QUrl(QStringLiteral("https://example.com/a.mdl")),
                                          QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));
-    EXPECT_EQ(window->ModelFilePath(), first);
+    EXPECT_EQ(window->ModelFilePath(), Native(first));
 }
 
 TEST_F(OpenModelTest, LinksWithoutALocalFileAreNotTaken)
@@ -976,7 +1016,7 @@ TEST_F(OpenModelTest, ADroppedFolderIsReported)
     auto window = MakeWindow();
     EXPECT_TRUE(DropLinks(window.get(), {QUrl::fromLocalFile(workDir.path())}));
     ASSERT_EQ(script.errorTexts.size(), 1);
-    EXPECT_TRUE(script.errorTexts.first().contains(workDir.path()));
+    EXPECT_TRUE(script.errorTexts.first().contains(Native(workDir.path())));
     EXPECT_TRUE(window->ModelFilePath().isEmpty());
 }
 
@@ -1313,7 +1353,7 @@ TEST_F(HandlerErrorTest, PastingIntoTheRowFromItsMenu)
 
 TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAtCloseAreReportedAndTheWindowCloses)
 {
-    ASSERT_TRUE(QDir(configDir.path()).mkpath(QStringLiteral("Corvane.conf")));
+    ASSERT_TRUE(settings.MakeUnwritable());
     auto window = MakeWindow();
     window->show();
     EXPECT_TRUE(window->close());

@@ -14,8 +14,8 @@ export XDG_CONFIG_HOME="$config"
 unset QT_QPA_PLATFORM
 
 # Starts hueforge with the arguments after $4, closes the window captioned $1 (of size
-# $2 x $3, "-" for any) and expects the program to end with 0; $4 says what was expected,
-# for the failure message.
+# $2 x $3, "-" for any) and expects the program to end with $status (0 unless set); $4 says
+# what was expected, for the failure message.
 run_and_close() {
     caption=$1 width=$2 height=$3 expected=$4
     shift 4
@@ -24,7 +24,7 @@ run_and_close() {
     close_or_fail "$caption" "$width" "$height" "$expected"
     wait "$pid"
     exit_code=$?
-    if [ $exit_code -ne 0 ]; then
+    if [ $exit_code -ne "${status:-0}" ]; then
         echo "smoke: hueforge ended with $exit_code after $expected" >&2
         exit 1
     fi
@@ -51,10 +51,12 @@ head -n 1 "$store" | grep -qx '\[Tintmarkx\]' || { echo "smoke: no [Tintmarkx] s
 echo "smoke: closed cleanly, settings written"
 
 # A setting stored as something other than text stops the start with the general error
-# box, captioned with the application title; the program still ends with 0.
+# box, captioned with the application title; the program ends with 1, a failed start.
 printf '[Tintmarkx]\nTop=@Point(1 2)\n' >"$store"
+status=1
 run_and_close "Hueforge" - - "the start-up error box"
-echo "smoke: start-up error shown, ended with 0"
+status=0
+echo "smoke: start-up error shown, ended with 1"
 rm -f "$store"
 
 # A model named on the command line, relative to the current folder, is opened at start:

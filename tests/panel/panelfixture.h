@@ -4,6 +4,7 @@
 #include "modelgen.h"
 #include "numedit.h"
 #include "shape.h"
+#include "testsettingsstore.h"
 #include "tintmark1x_xx.h"
 #include "windowdialogs.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,9 +109,8 @@ class PanelTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(configDir.isValid());
+        ASSERT_TRUE(settings.isValid());
         ASSERT_TRUE(workDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
         window = std::make_unique<TForm1>();
         window->SetDialogs(std::make_unique<ScriptedDialogs>(script));
     }
@@ -168,7 +167,7 @@ protected:
         QTest::keyClicks(field, text);
     }
 
-    QTemporaryDir configDir;
+    hueforge::testing::TestSettingsStore settings;
     QTemporaryDir workDir;
     DialogScript script;
     std::unique_ptr<TForm1> window;

@@ -3,6 +3,7 @@
 #include "filesystempath.h"
 #include "materialwriter.h"
 #include "samepicture.h"
+#include "testsettingsstore.h"
 #include "texturepreview.h"
 #include "tintmark1x_xx.h"
 #include "windowdialogs.h"
@@ -13,8 +14,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -67,8 +66,7 @@ class TexturePreviewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(configDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
+        ASSERT_TRUE(settings.isValid());
         hueforge::sample::ModelLayout layout;
         layout.textureNames = testing::GliderTextureNames();
         layout.materialBlocks = {Materials()};
@@ -101,11 +99,7 @@ protected:
     {
         return window->findChild<QComboBox *>(QStringLiteral("LiveryChooser"));
     }
-    QVariant Stored(const QString &name) const
-    {
-        QSettings store(configDir.filePath(QStringLiteral("Corvane.conf")), QSettings::IniFormat);
-        return store.value(QStringLiteral("Tintmarkx/") + name);
-    }
+    QVariant Stored(const QString &name) const { return settings.Value(name); }
 
     // Whether the preview shows the picture the file holds, pixel for pixel.
     ::testing::AssertionResult ShowsPictureOf(const std::filesystem::path &file) const
@@ -122,7 +116,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    QTemporaryDir configDir;
+    testing::TestSettingsStore settings;
     testing::TempDir dir;
     const testing::AddonFolders tree = testing::MakeAddonFolders(dir.path());
     QStringList errors;

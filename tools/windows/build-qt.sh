@@ -3,8 +3,9 @@
 # with Debian's native Qt of the same version as the host tools, and installs it into a cache
 # outside the checkout. A machine builds it once; later runs find it and print its prefix.
 #   tools/windows/build-qt.sh        prints the installed prefix (builds it first if needed)
-# The cache folder is keyed by the Qt version and a hash of this recipe (this script and its
-# toolchain file), so a changed recipe builds afresh beside the old one.
+# The cache folder is keyed by the Qt version and a hash of the recipe: the configure options
+# below and the toolchain file. A changed recipe builds afresh beside the old one; the rest of
+# this script (how the source is fetched, what is printed) may change without a rebuild.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -13,7 +14,18 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null | sed 's/[+~-].*//')
 [ -n "$qt_version" ] || { echo "build-qt: Debian's qt6-base-dev is not installed" >&2; exit 1; }
-recipe=$(cat "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)
+# What is built, and how. Two are needed, not choices: Debian's source has no wintab headers,
+# so tablet support is off; and Qt 6.4 links the windows platform's DirectWrite font database
+# only with Direct2D, so Direct2D stays and only its extra 1.1 plugin is left out.
+options=(-qt-host-path /usr
+         -xplatform win32-g++ -static -static-runtime -release
+         -nomake examples -nomake tests
+         -no-opengl -no-vulkan -no-dbus -no-icu -no-zstd
+         -qt-zlib -qt-pcre -qt-freetype -qt-harfbuzz -qt-libpng -qt-libjpeg -qt-doubleconversion
+         -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
+         -no-feature-xml -no-feature-tabletevent
+         -direct2d -no-feature-direct2d1_1)
+recipe=$({ printf '%s\n' "${options[@]}"; cat "$toolchain"; } | sha256sum | cut -c1-12)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/hueforge"
 prefix="$cache/qt6-windows-$qt_version-$recipe"
 
@@ -37,21 +49,16 @@ log "fetching Debian's qt6-base $qt_version source"
 apt-get source --download-only -qq "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)" >/dev/null
 dpkg-source --no-check -x ./*.dsc source >/dev/null
 
-log "configuring (the build takes about 16 minutes on 2 cores)"
+log "configuring (the build needs about 40 minutes of processor time: 20 minutes on 2 idle cores)"
 mkdir build
 cd build
-../source/configure -prefix "$prefix" \
-    -qt-host-path /usr \
-    -xplatform win32-g++ -static -static-runtime -release \
-    -nomake examples -nomake tests \
-    -no-opengl -no-vulkan -no-dbus -no-icu -no-zstd \
-    -qt-zlib -qt-pcre -qt-freetype -qt-harfbuzz -qt-libpng -qt-libjpeg -qt-doubleconversion \
-    -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent \
-    -no-feature-xml -no-feature-tabletevent \
-    -direct2d -no-feature-direct2d1_1 \
+../source/configure -prefix "$prefix" "${options[@]}" \
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
     { tail -40 configure.log >&2; exit 1; }
+
+# The toolchain's compiler flags must reach every file (see the toolchain file).
+grep -q -- '-fno-ipa-ra' build.ninja || { echo "build-qt: the toolchain's flags are not used" >&2; exit 1; }
 
 log "building"
 # Ninja's status lines, thinned to one line in fifty, show the progress of the long build.
