@@ -76,7 +76,7 @@ int main(int argc, char **argv)
         app.exec();
     } catch (const std::exception &error) {
         // The start failed: the box says why, the exit status that it failed.
-        HueforgeApplication::ShowError(QString::fromLocal8Bit(error.what()));
+        HueforgeApplication::ShowError(QString::fromUtf8(error.what()));
         return hueforge::EditorExitStartFailed;
     }
     return 0;
