@@ -1,13 +1,20 @@
 #include "modelfileopen.h"
 
+#include "filesystempath.h"
+#include "modelfile.h"
+
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QWidget>
 
 QString ModelFileProblem(const QString &path)
 {
+    // The verdict comes from the opened file, which never waits for a pipe or a device that
+    // took the file's place; its name only says in plain words why the open failed.
+    if (hueforge::OpenFile(FileSystemPath(path), "rb"))
+        return {};
+    const std::string reason = hueforge::OpenFailureReason();
     const QFileInfo info(path);
     if (!info.exists())
         return QStringLiteral("There is no such file.");
@@ -15,10 +22,7 @@ QString ModelFileProblem(const QString &path)
         return QStringLiteral("It is a folder, not a file.");
     if (!info.isFile())
         return QStringLiteral("It is not a plain file.");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString() + QLatin1Char('.');
-    return {};
+    return QString::fromUtf8(reason) + QLatin1Char('.');
 }
 
 QString FirstLocalFile(const QList<QUrl> &urls)

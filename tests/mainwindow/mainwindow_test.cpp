@@ -30,6 +30,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using hueforge::ColourChannel;
@@ -917,9 +921,10 @@ TEST_F(OpenModelTest, AModelNamedAtStartIsOpenedAsIfChosenWithTheButton)
 }
 
 struct UnopenableCase {
+    enum Standing { Nothing, Folder, Pipe };
     const char *name;
-    const char *file; // inside the work folder
-    bool makeFolder;
+    const char *file;  // inside the work folder
+    Standing standing; // what stands at that name
     const char *reason;
 };
 
@@ -935,9 +940,14 @@ TEST_P(UnopenableModelTest, IsNamedInAnErrorAndChangesNothing)
 {
     const QString earlier = WriteModel(QStringLiteral("earlier.mdl"));
     const QString path = workDir.filePath(QString::fromLatin1(GetParam().file));
-    if (GetParam().makeFolder) {
+    if (GetParam().standing == UnopenableCase::Folder) {
         ASSERT_TRUE(QDir().mkpath(path));
     }
+#ifndef _WIN32
+    if (GetParam().standing == UnopenableCase::Pipe) {
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+#endif
     auto window = MakeWindow();
     ASSERT_TRUE(window->OpenModelFile(earlier));
 
@@ -953,8 +963,12 @@ TEST_P(UnopenableModelTest, IsNamedInAnErrorAndChangesNothing)
 }
 
 const UnopenableCase UnopenableCases[] = {
-    {"Missing", "missing.mdl", false, "There is no such file."},
-    {"Folder", "models.mdl", true, "It is a folder, not a file."},
+    {"Missing", "missing.mdl", UnopenableCase::Nothing, "There is no such file."},
+    {"Folder", "models.mdl", UnopenableCase::Folder, "It is a folder, not a file."},
+#ifndef _WIN32
+    // Refused without waiting for a writer on the other end.
+    {"Pipe", "pipe.mdl", UnopenableCase::Pipe, "It is not a plain file."},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, UnopenableModelTest, testing::ValuesIn(UnopenableCases),
