@@ -4,7 +4,7 @@
 #include "commandline.h"
 #include "editorarguments.h"
 #include "parentconsole.h"
-#include "tintmark1x_xx.h"
+#include "mainwindow.h"
 
 #include <QStringList>
 #include <exception>

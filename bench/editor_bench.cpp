@@ -1,7 +1,7 @@
 // The editor's "Rescan" of a model with 1024 materials, the most the table holds: the scan,
 // the rebuilt material list and the repaint of the window that shows it.
 #include "modelgen.h"
-#include "tintmark1x_xx.h"
+#include "mainwindow.h"
 #include "windowdialogs.h"
 
 #include <QApplication>

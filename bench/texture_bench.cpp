@@ -4,7 +4,7 @@
 #include "texturedecoder.h"
 #include "texturefiles.h"
 #include "texturepreview.h"
-#include "tintmark1x_xx.h"
+#include "mainwindow.h"
 
 #include <QEventLoop>
 #include <QListWidget>

@@ -4,7 +4,7 @@
 #include "latin1text.h"
 #include "materialjson.h"
 #include "materiallines.h"
-#include "modelfile.h"
+#include "fileaccess.h"
 #include "modelscanner.h"
 #include "texturefilesjson.h"
 

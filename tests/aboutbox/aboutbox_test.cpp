@@ -1,8 +1,8 @@
 #include "aboutbox.h"
-#include "aboutlogic.h"
+#include "aboutcontent.h"
 #include "hueforgeversion.h"
 #include "libraryfolder.h"
-#include "mbutton.h"
+#include "imagebutton.h"
 
 #include <QFile>
 #include <QLabel>

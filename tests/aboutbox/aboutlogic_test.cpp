@@ -1,4 +1,4 @@
-#include "aboutlogic.h"
+#include "aboutcontent.h"
 #include "libraryfolder.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "texturedecoder.h"
-#include "modelfile.h"
+#include "fileaccess.h"
 #include "texturefiles.h"
 
 #include <functional>

@@ -1,0 +1,288 @@
+// The texture picture beside the "Texture Assignment" group, and its viewer, in the window.
+#include "addonfolders.h"
+#include "filesystempath.h"
+#include "materialwriter.h"
+#include "samepicture.h"
+#include "testsettingsstore.h"
+#include "texturepreview.h"
+#include "mainwindow.h"
+#include "windowdialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hueforge::MaterialRecord;
+namespace RecordOffset = hueforge::RecordOffset;
+namespace testing = hueforge::testing;
+
+class NoDialogs : public WindowDialogs {
+public:
+    explicit NoDialogs(QStringList &errors) : errors_(errors) {}
+    bool ChooseFile(QFileDialog &) override { return false; }
+    bool Confirm(QWidget *, const QString &, const QString &) override { return true; }
+    void ShowError(QWidget *, const QString &, const QString &text) override
+    {
+        errors_.append(text);
+    }
+
+private:
+    QStringList &errors_;
+};
+
+// The glider's materials, and one more whose diffuse slot uses the first name and whose
+// detail slot the third; its specular slot has no texture.
+std::vector<MaterialRecord> Materials()
+{
+    std::vector<MaterialRecord> materials;
+    const auto &names = testing::GliderTextureNames();
+    for (int i = 0; i < int(names.size()); ++i) {
+        MaterialRecord record = hueforge::sample::MakeMaterial(i);
+        for (int slot = 0; slot < hueforge::TextureSlotCount; ++slot)
+            record.SetInt(RecordOffset::DiffuseTexture + 4 * std::size_t(slot), 0);
+        record.SetInt(RecordOffset::DiffuseTexture, i);
+        record.SetFlags1(0x2);
+        materials.push_back(record);
+    }
+    MaterialRecord twoSlots = hueforge::sample::MakeMaterial(9);
+    twoSlots.SetInt(RecordOffset::DiffuseTexture, 0);
+    twoSlots.SetInt(RecordOffset::DetailTexture, 2);
+    twoSlots.SetInt(RecordOffset::SpecularTexture, 0);
+    twoSlots.SetFlags1(0x2 | 0x4);
+    materials.push_back(twoSlots);
+    return materials;
+}
+
+constexpr int SlotsRow = 8;
+
+class TexturePreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settings.isValid());
+        hueforge::sample::ModelLayout layout;
+        layout.textureNames = testing::GliderTextureNames();
+        layout.materialBlocks = {Materials()};
+        layout.verticesPerBlock = 4;
+        testing::WriteFileBytes(tree.model, hueforge::sample::GenerateModel(layout).bytes);
+        window = std::make_unique<TForm1>();
+        window->SetDialogs(std::make_unique<NoDialogs>(errors));
+        ASSERT_TRUE(window->OpenModelFile(PathText(tree.model)));
+        preview = window->findChild<TexturePreview *>(QStringLiteral("TexturePreview"));
+        ASSERT_NE(preview, nullptr);
+    }
+
+    void Select(int row)
+    {
+        window->findChild<QListWidget *>(QStringLiteral("texlist"))->setCurrentRow(row);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
+    }
+    void ChooseSlot(int slot)
+    {
+        auto *chooser = window->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+        chooser->setCurrentIndex(slot);
+        emit chooser->activated(slot);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
+    }
+    QString Label22() const
+    {
+        return window->findChild<QLabel *>(QStringLiteral("Label22"))->text();
+    }
+    QComboBox *Liveries() const
+    {
+        return window->findChild<QComboBox *>(QStringLiteral("LiveryChooser"));
+    }
+    QVariant Stored(const QString &name) const { return settings.Value(name); }
+
+    // Whether the preview shows the picture the file holds, pixel for pixel.
+    ::testing::AssertionResult ShowsPictureOf(const std::filesystem::path &file) const
+    {
+        const TextureShown &shown = preview->Shown();
+        if (shown.Image.isNull())
+            return ::testing::AssertionFailure() << "no picture: " << shown.Status.toStdString();
+        if (FileSystemPath(shown.Path) != file)
+            return ::testing::AssertionFailure() << "file " << shown.Path.toStdString();
+        if (auto same = testing::SamePicture(shown.Image, tree.pictures.at(file)); !same)
+            return same;
+        if (preview->Thumbnail().isNull())
+            return ::testing::AssertionFailure() << "no thumbnail";
+        return ::testing::AssertionSuccess();
+    }
+
+    testing::TestSettingsStore settings;
+    testing::TempDir dir;
+    const testing::AddonFolders tree = testing::MakeAddonFolders(dir.path());
+    QStringList errors;
+    std::unique_ptr<TForm1> window;
+    TexturePreview *preview = nullptr;
+};
+
+TEST_F(TexturePreviewTest, StandsBesideTheTextureGroupWithoutCoveringAControl)
+{
+    const QRect place = preview->geometry();
+    EXPECT_EQ(preview->parentWidget()->objectName(), QStringLiteral("GroupBox1"));
+    for (QWidget *control :
+         preview->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control != preview && control->isVisibleTo(window.get())) {
+            EXPECT_FALSE(control->geometry().intersects(place))
+                << control->objectName().toStdString();
+        }
+    }
+    const QRect group = window->findChild<QWidget *>(QStringLiteral("GroupBox2"))->geometry();
+    EXPECT_EQ(place.right(), group.right());
+    EXPECT_LT(place.bottom(), group.top());
+    // Nothing is shown before a row is selected.
+    EXPECT_TRUE(preview->Shown().Name.isEmpty());
+    EXPECT_TRUE(preview->Thumbnail().isNull());
+}
+
+TEST_F(TexturePreviewTest, FollowsTheSelectedRow)
+{
+    const auto blue = tree.aircraft / "Texture.Blue";
+    const struct {
+        int row;
+        std::filesystem::path file; // with a picture
+        QString status;             // without one
+    } rows[] = {
+        {0, blue / "Glider_T.dds", {}},
+        {1, blue / "canopy_t.BMP", {}},
+        {2, tree.aircraft / "texture" / "Shared_T.dds", {}},
+        {3, {}, QStringLiteral("in the simulator's folders")},
+        {4, tree.model.parent_path() / "ModelDir_T.dds", {}},
+        {5, {}, QStringLiteral("panel texture")},
+        {6, {}, QStringLiteral("in the simulator's folders")},
+        {7, {}, QStringLiteral("not an image: it starts with neither \"DDS \" nor \"BM\"")},
+        {0, blue / "Glider_T.dds", {}}, // again, from the kept pictures
+    };
+    for (const auto &r : rows) {
+        Select(r.row);
+        EXPECT_EQ(preview->Shown().Name, Label22()) << r.row;
+        if (r.file.empty()) {
+            EXPECT_EQ(preview->Shown().Status, r.status) << r.row;
+            EXPECT_TRUE(preview->Thumbnail().isNull()) << r.row;
+        } else {
+            EXPECT_TRUE(ShowsPictureOf(r.file)) << r.row;
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TexturePreviewTest, FollowsTheSlotChooser)
+{
+    Select(SlotsRow);
+    EXPECT_TRUE(ShowsPictureOf(tree.aircraft / "Texture.Blue" / "Glider_T.dds"));
+    ChooseSlot(1); // Detail
+    EXPECT_EQ(Label22(), QStringLiteral("SHARED_T.DDS"));
+    EXPECT_TRUE(ShowsPictureOf(tree.aircraft / "texture" / "Shared_T.dds"));
+    ChooseSlot(3); // Specular: no texture
+    EXPECT_EQ(Label22(), QStringLiteral("NO TEXTURE"));
+    EXPECT_TRUE(preview->Shown().Name.isEmpty());
+    EXPECT_TRUE(preview->Thumbnail().isNull());
+    Select(2); // another row, the same slot chooser
+    EXPECT_EQ(Label22(), QStringLiteral("NO TEXTURE"));
+    ChooseSlot(0);
+    EXPECT_TRUE(ShowsPictureOf(tree.aircraft / "texture" / "Shared_T.dds"));
+}
+
+TEST_F(TexturePreviewTest, OffersTheOtherLiveries)
+{
+    Select(0);
+    ASSERT_TRUE(Liveries()->isVisibleTo(window.get()));
+    ASSERT_EQ(Liveries()->count(), 2);
+    EXPECT_EQ(Liveries()->itemText(0), QStringLiteral("Glider Blue"));
+    EXPECT_EQ(Liveries()->itemText(1), QStringLiteral("Glider Red"));
+    Liveries()->setCurrentIndex(1);
+    emit Liveries()->activated(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
+    EXPECT_TRUE(ShowsPictureOf(tree.aircraft / "texture.red" / "GLIDER_T.DDS"));
+
+    Select(1); // the red livery has no canopy; its folder has no texture.cfg
+    EXPECT_EQ(Liveries()->currentIndex(), 1);
+    EXPECT_EQ(preview->Shown().Status, QStringLiteral("missing"));
+
+    // Another model starts with its first livery again; a scenery object has no chooser.
+    ASSERT_TRUE(window->OpenModelFile(PathText(tree.scenery)));
+    Select(0);
+    EXPECT_FALSE(Liveries()->isVisibleTo(window.get()));
+    EXPECT_TRUE(
+        ShowsPictureOf(tree.scenery.parent_path().parent_path() / "texture" / "HANGAR_T.DDS"));
+}
+
+TEST_F(TexturePreviewTest, DoubleClickOpensTheViewerWhereTheSimulatorFolderIsSet)
+{
+    window->show();
+    Select(0);
+    auto *thumbnail = preview->findChild<QWidget *>(QStringLiteral("TextureThumbnail"));
+    QTest::mouseDClick(thumbnail, Qt::LeftButton);
+    TextureViewer *viewer = preview->Viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    const QString info = viewer->findChild<QLabel *>(QStringLiteral("TextureInfo"))->text();
+    EXPECT_TRUE(info.contains(
+        QDir::toNativeSeparators(PathText(tree.aircraft / "Texture.Blue" / "Glider_T.dds"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("DDS DXT5, 8 x 8, 1 mip level")))
+        << info.toStdString();
+    EXPECT_TRUE(viewer->ZoomToFit());
+    viewer->findChild<QCheckBox *>(QStringLiteral("ZoomToFit"))->click();
+    EXPECT_FALSE(viewer->ZoomToFit());
+
+    // The open viewer follows the panel.
+    Select(3);
+    EXPECT_TRUE(viewer->findChild<QLabel *>(QStringLiteral("TextureInfo"))
+                    ->text()
+                    .contains(QStringLiteral("no simulator folder is set")));
+
+    viewer->SetFolderChooser([this](QWidget *, const QString &current) {
+        EXPECT_EQ(current, QString());
+        return PathText(tree.simulator);
+    });
+    viewer->findChild<QPushButton *>(QStringLiteral("SimulatorFolder"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
+    EXPECT_TRUE(ShowsPictureOf(tree.simulator / "Texture" / "global_t.dds"));
+    Select(6);
+    EXPECT_EQ(preview->Shown().Status, QStringLiteral("missing"));
+
+    // The folder is kept with the other settings, and used at the next start.
+    window.reset();
+    EXPECT_EQ(Stored(QStringLiteral("SimFolder")).toString(), PathText(tree.simulator));
+    window = std::make_unique<TForm1>();
+    ASSERT_TRUE(window->OpenModelFile(PathText(tree.model)));
+    preview = window->findChild<TexturePreview *>(QStringLiteral("TexturePreview"));
+    EXPECT_EQ(preview->SimulatorFolder(), PathText(tree.simulator));
+}
+
+TEST_F(TexturePreviewTest, AChangedFileIsDecodedAgain)
+{
+    Select(0);
+    const auto file = tree.aircraft / "Texture.Blue" / "Glider_T.dds";
+    ASSERT_TRUE(ShowsPictureOf(file));
+    const testing::RgbaImage other = testing::ExactDxtImage(4, 4, false, false, 99);
+    testing::WriteFileBytes(file, testing::DxtDds(other, squish::kDxt1));
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) +
+                                               std::chrono::seconds(5));
+    Select(1);
+    Select(0);
+    EXPECT_TRUE(testing::SamePicture(preview->Shown().Image, other));
+}
+
+TEST_F(TexturePreviewTest, AMissingOrBrokenTextureNeverStopsEditing)
+{
+    for (int row : {6, 7, 5}) {
+        Select(row);
+        window->findChild<QPushButton *>(QStringLiteral("Button6"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
+        EXPECT_TRUE(window->Materials().Entries[std::size_t(row)].Modified) << row;
+        EXPECT_TRUE(window->findChild<QPushButton *>(QStringLiteral("Button2"))->isEnabled());
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
