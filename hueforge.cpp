@@ -3,8 +3,8 @@
 #include "application.h"
 #include "commandline.h"
 #include "editorarguments.h"
-#include "parentconsole.h"
 #include "mainwindow.h"
+#include "parentconsole.h"
 
 #include <QStringList>
 #include <exception>
@@ -67,12 +67,12 @@ int main(int argc, char **argv)
         return hueforge::EditorExitUsage;
     }
     try {
-        TForm1 Form1;
-        TAboutForm AboutForm(&Form1);
-        Form1.SetAboutBox(&AboutForm);
-        Form1.show();
+        MainWindow mainWindow;
+        AboutBox aboutBox(&mainWindow);
+        mainWindow.SetAboutBox(&aboutBox);
+        mainWindow.show();
         if (!arguments.File.empty())
-            Form1.OpenModelFile(QString::fromStdString(arguments.File));
+            mainWindow.OpenModelFile(QString::fromStdString(arguments.File));
         app.exec();
     } catch (const std::exception &error) {
         // The start failed: the box says why, the exit status that it failed.

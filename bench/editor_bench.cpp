@@ -1,7 +1,7 @@
 // The editor's "Rescan" of a model with 1024 materials, the most the table holds: the scan,
 // the rebuilt material list and the repaint of the window that shows it.
-#include "modelgen.h"
 #include "mainwindow.h"
+#include "modelgen.h"
 #include "windowdialogs.h"
 
 #include <QApplication>
@@ -54,17 +54,17 @@ void Rescan1024Materials(benchmark::State &state)
         .write(reinterpret_cast<const char *>(model.bytes.data()),
                std::streamsize(model.bytes.size()));
 
-    TForm1 window;
+    MainWindow window;
     window.SetDialogs(std::make_unique<FixedFileDialogs>(path));
     window.show();
-    window.loaditClick();
+    window.openModel();
     QApplication::processEvents();
     if (window.Materials().MaterialCount != 1024) {
         state.SkipWithError("the model's materials were not found");
         return;
     }
-    auto *rescan = window.findChild<QPushButton *>(QStringLiteral("scan"));
-    auto *list = window.findChild<QListWidget *>(QStringLiteral("texlist"));
+    auto *rescan = window.findChild<QPushButton *>(QStringLiteral("rescanButton"));
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("materialList"));
     for (auto _ : state) {
         rescan->click();
         window.repaint(); // what the user then sees, drawn at once

@@ -1,10 +1,10 @@
 // A 2048 x 2048 DXT5 texture: decoded alone, and in the editor from selecting its material's
 // row until the preview shows its picture (goal: 100 ms), then again from the kept picture.
+#include "mainwindow.h"
 #include "modelgen.h"
 #include "texturedecoder.h"
 #include "texturefiles.h"
 #include "texturepreview.h"
-#include "mainwindow.h"
 
 #include <QEventLoop>
 #include <QListWidget>
@@ -62,14 +62,14 @@ QString WriteAircraft(const QTemporaryDir &dir)
 }
 
 // Selects a row and returns once the preview shows what it settles on, drawn.
-void SelectAndWait(TForm1 &window, TexturePreview &preview, int row)
+void SelectAndWait(MainWindow &window, TexturePreview &preview, int row)
 {
     QEventLoop loop;
     const auto connection = QObject::connect(&preview, &TexturePreview::Updated, &loop, [&] {
         if (!preview.Shown().Loading)
             loop.quit();
     });
-    window.findChild<QListWidget *>(QStringLiteral("texlist"))->setCurrentRow(row);
+    window.findChild<QListWidget *>(QStringLiteral("materialList"))->setCurrentRow(row);
     if (preview.Shown().Loading)
         loop.exec();
     QObject::disconnect(connection);
@@ -82,7 +82,7 @@ void SelectRowWithLargeTexture(benchmark::State &state)
     QTemporaryDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     const QString model = WriteAircraft(dir);
-    TForm1 window;
+    MainWindow window;
     window.show();
     if (!window.OpenModelFile(model)) {
         state.SkipWithError("the model was not opened");

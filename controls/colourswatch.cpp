@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
-TShape::TShape(QWidget *parent) : QWidget(parent) {}
+ColourSwatch::ColourSwatch(QWidget *parent) : QWidget(parent) {}
 
-void TShape::setBrushColor(int packed)
+void ColourSwatch::setBrushColor(int packed)
 {
     if (packed == m_brushColor)
         return;
@@ -12,7 +12,7 @@ void TShape::setBrushColor(int packed)
     update();
 }
 
-void TShape::setShape(ShapeType shape)
+void ColourSwatch::setShape(ShapeType shape)
 {
     if (shape == m_shape)
         return;
@@ -20,12 +20,12 @@ void TShape::setShape(ShapeType shape)
     update();
 }
 
-QColor TShape::ColourOf(int packed)
+QColor ColourSwatch::ColourOf(int packed)
 {
     return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
 }
 
-void TShape::paintEvent(QPaintEvent *)
+void ColourSwatch::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(QPen(Qt::black, 1));

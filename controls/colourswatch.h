@@ -4,7 +4,7 @@
 
 // A filled rectangle or circle with a thin black outline. The fill colour is a packed
 // integer, red + 256 x green + 65536 x blue; a write that changes it repaints at once.
-class TShape : public QWidget {
+class ColourSwatch : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int BrushColor READ BrushColor WRITE setBrushColor)
     Q_PROPERTY(ShapeType Shape READ Shape WRITE setShape)
@@ -13,7 +13,7 @@ public:
     enum ShapeType { Rectangle, Circle };
     Q_ENUM(ShapeType)
 
-    explicit TShape(QWidget *parent = nullptr);
+    explicit ColourSwatch(QWidget *parent = nullptr);
 
     int BrushColor() const { return m_brushColor; }
     ShapeType Shape() const { return m_shape; }

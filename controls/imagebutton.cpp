@@ -29,7 +29,7 @@ void lineTo(QPainter &painter, QPoint from, QPoint to, const QColor &color)
 
 } // namespace
 
-TMButton::TMButton(QWidget *parent)
+ImageButton::ImageButton(QWidget *parent)
     : QWidget(parent), m_colorDark(palette().color(QPalette::Shadow)),
       m_colorLight(palette().color(QPalette::Light))
 {
@@ -39,12 +39,12 @@ TMButton::TMButton(QWidget *parent)
     setMouseTracking(true);
 }
 
-QColor TMButton::Color() const
+QColor ImageButton::Color() const
 {
     return palette().color(backgroundRole());
 }
 
-void TMButton::SetFlag(int index, bool value)
+void ImageButton::SetFlag(int index, bool value)
 {
     switch (index) {
     case LatchFlag:
@@ -74,18 +74,18 @@ void TMButton::SetFlag(int index, bool value)
     RefreshFace();
 }
 
-void TMButton::RefreshFace()
+void ImageButton::RefreshFace()
 {
     repaint();
 }
 
-void TMButton::setBitmap(const QPixmap &bitmap)
+void ImageButton::setBitmap(const QPixmap &bitmap)
 {
     m_bitmap = bitmap;
     RefreshFace();
 }
 
-void TMButton::paintEvent(QPaintEvent *)
+void ImageButton::paintEvent(QPaintEvent *)
 {
     const int w = width();
     const int h = height();
@@ -136,10 +136,10 @@ void TMButton::paintEvent(QPaintEvent *)
     }
 }
 
-void TMButton::mousePressEvent(QMouseEvent *event)
+void ImageButton::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    emit OnMouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+    emit mousePressed(event->button(), event->modifiers(), pos.x(), pos.y());
     m_pressX = pos.x();
     if (event->button() == Qt::RightButton)
         return;
@@ -149,7 +149,7 @@ void TMButton::mousePressEvent(QMouseEvent *event)
     m_down = m_latch ? !m_down : true;
     RefreshFace();
     if (m_dropDownMenu && m_down) {
-        QPointer<TMButton> self(this);
+        QPointer<ImageButton> self(this);
         m_dropDownMenu->exec(mapToGlobal(QPoint(0, height())));
         if (!self)
             return;
@@ -162,14 +162,14 @@ void TMButton::mousePressEvent(QMouseEvent *event)
     }
 }
 
-void TMButton::mouseMoveEvent(QMouseEvent *event)
+void ImageButton::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     // Outside and without the pointer held, the move belongs to whatever is under the pointer.
     if (!rect().contains(pos) && !holdsPointer())
         return;
     if (!m_highlight) {
-        emit OnMouseMove(event->modifiers(), pos.x(), pos.y());
+        emit mouseMoved(event->modifiers(), pos.x(), pos.y());
         return;
     }
     if (!m_hovering) {
@@ -185,10 +185,10 @@ void TMButton::mouseMoveEvent(QMouseEvent *event)
         RefreshFace();
         return;
     }
-    emit OnMouseMove(event->modifiers(), pos.x(), pos.y());
+    emit mouseMoved(event->modifiers(), pos.x(), pos.y());
 }
 
-void TMButton::mouseReleaseEvent(QMouseEvent *event)
+void ImageButton::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     const bool inside = rect().contains(pos);
@@ -203,13 +203,13 @@ void TMButton::mouseReleaseEvent(QMouseEvent *event)
         const bool click = m_leftPressed && inside;
         m_leftPressed = false;
         if (click) {
-            QPointer<TMButton> self(this);
-            emit OnClick();
+            QPointer<ImageButton> self(this);
+            emit clicked();
             if (!self)
                 return;
         }
     }
-    emit OnMouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
+    emit mouseReleased(event->button(), event->modifiers(), pos.x(), pos.y());
     if (event->button() == Qt::RightButton)
         return;
     if (!m_latch)
@@ -219,7 +219,7 @@ void TMButton::mouseReleaseEvent(QMouseEvent *event)
     RefreshFace();
 }
 
-void TMButton::hideEvent(QHideEvent *event)
+void ImageButton::hideEvent(QHideEvent *event)
 {
     // A hidden grabber would take the next press meant for another window, and a stale
     // Hovering would skip the highlight when the button shows again.
@@ -230,18 +230,18 @@ void TMButton::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-bool TMButton::isInside(QPoint pos) const
+bool ImageButton::isInside(QPoint pos) const
 {
     // The right and bottom edge coordinates still count as inside.
     return pos.x() >= 0 && pos.y() >= 0 && pos.x() <= width() && pos.y() <= height();
 }
 
-void TMButton::takePointer()
+void ImageButton::takePointer()
 {
     grabMouse();
 }
 
-void TMButton::releasePointer()
+void ImageButton::releasePointer()
 {
     if (mouseGrabber() == this)
         releaseMouse();

@@ -11,7 +11,7 @@ class QMenu;
 // menu under itself and draw a left/right rocker. Every flag write repaints at once, also
 // with an unchanged value. The face colour is the palette's background colour (inherited
 // from the parent unless set).
-class TMButton : public QWidget {
+class ImageButton : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap Bitmap READ Bitmap WRITE setBitmap)
     Q_PROPERTY(bool Latch READ Latch WRITE setLatch)
@@ -37,7 +37,7 @@ public:
         HighlightFlag = 8
     };
 
-    explicit TMButton(QWidget *parent = nullptr);
+    explicit ImageButton(QWidget *parent = nullptr);
 
     const QPixmap &Bitmap() const { return m_bitmap; }
     bool Latch() const { return m_latch; }
@@ -79,10 +79,10 @@ public:
 signals:
     // A left release inside after a left press on the button; raised before the release
     // changes Down.
-    void OnClick();
-    void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void OnMouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
-    void OnMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void clicked();
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void mouseMoved(Qt::KeyboardModifiers modifiers, int x, int y);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -6,12 +6,12 @@
 using hueforge::KeyVerdict;
 using hueforge::NumberField;
 
-TNumEdit::TNumEdit(QWidget *parent) : QLineEdit(parent)
+NumberEdit::NumberEdit(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(int(hueforge::NumberTextLimit));
 }
 
-QVariant TNumEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+QVariant NumberEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     // Composed text would arrive as input method events, which skip the key filter; without
     // an input method the platform sends each character as a key.
@@ -20,7 +20,7 @@ QVariant TNumEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     return QLineEdit::inputMethodQuery(query);
 }
 
-template <typename Rule> void TNumEdit::applyRule(Rule rule)
+template <typename Rule> void NumberEdit::applyRule(Rule rule)
 {
     m_field.Text = text().toUtf8().toStdString();
     rule(m_field);
@@ -34,7 +34,7 @@ template <typename Rule> void TNumEdit::applyRule(Rule rule)
         setCursorPosition(0);
 }
 
-double TNumEdit::Number()
+double NumberEdit::Number()
 {
     // Captured inside the rule: a textChanged handler may write Number before setText returns.
     double value = 0.0;
@@ -42,42 +42,42 @@ double TNumEdit::Number()
     return value;
 }
 
-void TNumEdit::setAllowDecimal(bool allow)
+void NumberEdit::setAllowDecimal(bool allow)
 {
     applyRule([allow](NumberField &field) { hueforge::WriteAllowDecimal(field, allow); });
 }
 
-void TNumEdit::setAllowMinus(bool allow)
+void NumberEdit::setAllowMinus(bool allow)
 {
     applyRule([allow](NumberField &field) { hueforge::WriteAllowMinus(field, allow); });
 }
 
-void TNumEdit::setNumber(double value)
+void NumberEdit::setNumber(double value)
 {
     applyRule([value](NumberField &field) { hueforge::WriteNumber(field, value); });
 }
 
-void TNumEdit::setMax(double value)
+void NumberEdit::setMax(double value)
 {
     applyRule([value](NumberField &field) { hueforge::WriteMax(field, value); });
 }
 
-void TNumEdit::setMin(double value)
+void NumberEdit::setMin(double value)
 {
     applyRule([value](NumberField &field) { hueforge::WriteMin(field, value); });
 }
 
-void TNumEdit::CommitEntry(QObject *)
+void NumberEdit::CommitEntry(QObject *)
 {
     applyRule([](NumberField &field) { hueforge::CommitEntry(field); });
 }
 
-void TNumEdit::RefreshText()
+void NumberEdit::RefreshText()
 {
     applyRule([](NumberField &field) { hueforge::RefreshText(field); });
 }
 
-std::optional<unsigned char> TNumEdit::typedCharacter(const QKeyEvent &event)
+std::optional<unsigned char> NumberEdit::typedCharacter(const QKeyEvent &event)
 {
     const int key = event.key();
     switch (key) {
@@ -115,7 +115,7 @@ std::optional<unsigned char> TNumEdit::typedCharacter(const QKeyEvent &event)
                                              : static_cast<unsigned char>('?');
 }
 
-KeyVerdict TNumEdit::offerCharacter(unsigned char code)
+KeyVerdict NumberEdit::offerCharacter(unsigned char code)
 {
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = hasSelectedText() ? selectionLength() : 0;
@@ -125,7 +125,7 @@ KeyVerdict TNumEdit::offerCharacter(unsigned char code)
     return verdict;
 }
 
-void TNumEdit::keyPressEvent(QKeyEvent *event)
+void NumberEdit::keyPressEvent(QKeyEvent *event)
 {
     const std::optional<unsigned char> code = typedCharacter(*event);
     if (!code || offerCharacter(*code) == KeyVerdict::Accept) {
@@ -136,7 +136,7 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-void TNumEdit::focusOutEvent(QFocusEvent *event)
+void NumberEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     // The edit's own context menu takes the focus only while it is open.

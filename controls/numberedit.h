@@ -11,7 +11,7 @@ class QKeyEvent;
 // A single-line edit that holds one number. The rules live in numberlogic.h; this class copies
 // the edit's text into them and writes back what they produce, only when it differs, so
 // textChanged fires once per actual change and never for a write that leaves the text as it was.
-class TNumEdit : public QLineEdit {
+class NumberEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(bool AllowDecimal READ AllowDecimal WRITE setAllowDecimal)
     Q_PROPERTY(bool AllowMinus READ AllowMinus WRITE setAllowMinus)
@@ -23,7 +23,7 @@ class TNumEdit : public QLineEdit {
 
 public:
     // The text stays empty until the first property write or commit.
-    explicit TNumEdit(QWidget *parent = nullptr);
+    explicit NumberEdit(QWidget *parent = nullptr);
 
     bool AllowDecimal() const { return m_field.AllowDecimal; }
     bool AllowMinus() const { return m_field.AllowMinus; }

@@ -22,21 +22,21 @@ QToolButton *ArrowButton(QWidget *parent, Qt::ArrowType arrow, const char *name)
 
 } // namespace
 
-TUpDown::TUpDown(QWidget *parent)
+UpDownButtons::UpDownButtons(QWidget *parent)
     : QWidget(parent), m_up(ArrowButton(this, Qt::UpArrow, "up")),
       m_down(ArrowButton(this, Qt::DownArrow, "down"))
 {
     setFocusPolicy(Qt::TabFocus);
-    connect(m_up, &QToolButton::clicked, this, &TUpDown::StepUp);
-    connect(m_down, &QToolButton::clicked, this, &TUpDown::StepDown);
+    connect(m_up, &QToolButton::clicked, this, &UpDownButtons::StepUp);
+    connect(m_down, &QToolButton::clicked, this, &UpDownButtons::StepDown);
 }
 
-void TUpDown::setPosition(int position)
+void UpDownButtons::setPosition(int position)
 {
     m_position = std::clamp(position, m_min, m_max);
 }
 
-void TUpDown::setMin(int value)
+void UpDownButtons::setMin(int value)
 {
     if (value >= m_max)
         return;
@@ -44,7 +44,7 @@ void TUpDown::setMin(int value)
     setPosition(m_position);
 }
 
-void TUpDown::setMax(int value)
+void UpDownButtons::setMax(int value)
 {
     if (value <= m_min)
         return;
@@ -52,7 +52,7 @@ void TUpDown::setMax(int value)
     setPosition(m_position);
 }
 
-void TUpDown::setAssociate(TNumEdit *field)
+void UpDownButtons::setAssociate(NumberEdit *field)
 {
     if (m_associate)
         m_associate->removeEventFilter(this);
@@ -61,7 +61,7 @@ void TUpDown::setAssociate(TNumEdit *field)
         m_associate->installEventFilter(this);
 }
 
-void TUpDown::Step(int delta)
+void UpDownButtons::Step(int delta)
 {
     if (m_associate) {
         const double shown = m_associate->Number();
@@ -77,7 +77,7 @@ void TUpDown::Step(int delta)
         m_associate->setText(text);
 }
 
-bool TUpDown::StepForKey(int key)
+bool UpDownButtons::StepForKey(int key)
 {
     if (key == Qt::Key_Up)
         Step(1);
@@ -88,7 +88,7 @@ bool TUpDown::StepForKey(int key)
     return true;
 }
 
-bool TUpDown::eventFilter(QObject *watched, QEvent *event)
+bool UpDownButtons::eventFilter(QObject *watched, QEvent *event)
 {
     // The type first: the field's own destruction sends events here, and comparing the
     // pointer then would look at a half-destroyed field.
@@ -98,13 +98,13 @@ bool TUpDown::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TUpDown::keyPressEvent(QKeyEvent *event)
+void UpDownButtons::keyPressEvent(QKeyEvent *event)
 {
     if (!StepForKey(event->key()))
         QWidget::keyPressEvent(event);
 }
 
-void TUpDown::resizeEvent(QResizeEvent *)
+void UpDownButtons::resizeEvent(QResizeEvent *)
 {
     const int upper = height() / 2;
     m_up->setGeometry(0, 0, width(), upper);

@@ -27,51 +27,52 @@ QString fromStd(std::string_view text)
 
 } // namespace
 
-TAboutForm::TAboutForm(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TAboutForm>()),
+AboutBox::AboutBox(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::AboutBox>()),
       m_openLink([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     loadResources();
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    ui->Memo3->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    ui->makerText->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
 
     // The rows line up their hyphens only in a fixed-pitch face.
     QFont listFont(QStringLiteral("Courier New"));
     listFont.setStyleHint(QFont::TypeWriter);
     listFont.setFixedPitch(true);
     listFont.setPixelSize(11);
-    ui->ListBox1->setFont(listFont);
+    ui->libraryList->setFont(listFont);
 
     // The layout was measured in a narrow bitmap face; where a wider substitute is used,
     // labels grow to their text rather than clip it.
-    for (QLabel *label : {ui->Label4, ui->Label5, ui->Label6}) {
+    for (QLabel *label : {ui->websiteLabel, ui->emailLabel, ui->latestVersionLabel}) {
         const QSize needed = label->sizeHint();
         label->resize(std::max(label->width(), needed.width()),
                       std::max(label->height(), needed.height()));
     }
 
-    connect(ui->ListBox1, &QListWidget::itemSelectionChanged, this, &TAboutForm::ListBox1Click);
-    connect(ui->MButton2, &TMButton::OnClick, this, &TAboutForm::MButton2Click);
-    connect(ui->MButton3, &TMButton::OnClick, this, &TAboutForm::MButton3Click);
-    connect(ui->MButton1, &TMButton::OnClick, this, &TAboutForm::MButton3Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TAboutForm::Button1Click);
+    connect(ui->libraryList, &QListWidget::itemSelectionChanged, this,
+            &AboutBox::showLibraryDescription);
+    connect(ui->emailButton, &ImageButton::clicked, this, &AboutBox::openEmailLink);
+    connect(ui->websiteButton, &ImageButton::clicked, this, &AboutBox::openWebsiteLink);
+    connect(ui->latestVersionButton, &ImageButton::clicked, this, &AboutBox::openWebsiteLink);
+    connect(ui->closeButton, &QPushButton::clicked, this, &AboutBox::closeBox);
 }
 
-TAboutForm::~TAboutForm() = default;
+AboutBox::~AboutBox() = default;
 
-int TAboutForm::ShowModalAt(const QPoint &topLeft)
+int AboutBox::ShowModalAt(const QPoint &topLeft)
 {
     m_topLeft = topLeft;
     return exec();
 }
 
-void TAboutForm::setLinkOpener(std::function<void(const QUrl &)> opener)
+void AboutBox::setLinkOpener(std::function<void(const QUrl &)> opener)
 {
     m_openLink = std::move(opener);
 }
 
-QIcon TAboutForm::ApplicationIcon()
+QIcon AboutBox::ApplicationIcon()
 {
     loadResources();
     QIcon icon;
@@ -81,7 +82,7 @@ QIcon TAboutForm::ApplicationIcon()
     return icon;
 }
 
-void TAboutForm::showEvent(QShowEvent *event)
+void AboutBox::showEvent(QShowEvent *event)
 {
     // The window system's own show events (restoring from minimized) are no new showing.
     if (!event->spontaneous())
@@ -89,7 +90,7 @@ void TAboutForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TAboutForm::FormShow()
+void AboutBox::FormShow()
 {
     if (m_topLeft)
         move(*m_topLeft);
@@ -97,17 +98,17 @@ void TAboutForm::FormShow()
         move(parentWidget()->window()->pos());
 
     const std::string executable = QCoreApplication::applicationFilePath().toStdString();
-    ui->Label2->setText(fromStd(hueforge::ApplicationTitleFromPath(executable)) +
-                        QStringLiteral(" - No Version Number found"));
+    ui->versionLabel->setText(fromStd(hueforge::ApplicationTitleFromPath(executable)) +
+                              QStringLiteral(" - No Version Number found"));
     if (m_programVersion)
-        ui->Label2->setText(QStringLiteral("Version ") +
-                            fromStd(hueforge::VersionText(*m_programVersion)));
-    ui->Label2->adjustSize();
+        ui->versionLabel->setText(QStringLiteral("Version ") +
+                                  fromStd(hueforge::VersionText(*m_programVersion)));
+    ui->versionLabel->adjustSize();
 
-    ui->Label1->setText(m_description);
+    ui->descriptionLabel->setText(m_description);
 
-    ui->ListBox1->clear();
-    ui->ListBox2->clear();
+    ui->libraryList->clear();
+    ui->libraryDescriptions->clear();
 #ifdef _WIN32
     // Windows looks a bare library name up itself; the version is in the library's resource.
     const auto installedVersion = [](std::string_view name) {
@@ -125,40 +126,41 @@ void TAboutForm::FormShow()
     for (const hueforge::CompanionLibrary &library : hueforge::CompanionLibraries)
         hueforge::AddLibraryLine(rows, library, installedVersion(library.FileName));
     for (std::size_t i = 0; i < rows.Lines.size(); ++i) {
-        ui->ListBox1->addItem(QString::fromStdString(rows.Lines[i]));
-        ui->ListBox2->addItem(QString::fromStdString(rows.Descriptions[i]));
+        ui->libraryList->addItem(QString::fromStdString(rows.Lines[i]));
+        ui->libraryDescriptions->addItem(QString::fromStdString(rows.Descriptions[i]));
     }
 
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = ApplicationIcon();
-    ui->Image1->setPixmap(icon.pixmap(32, 32));
-    ui->Image1->adjustSize();
+    ui->programIcon->setPixmap(icon.pixmap(32, 32));
+    ui->programIcon->adjustSize();
 }
 
-void TAboutForm::ListBox1Click()
+void AboutBox::showLibraryDescription()
 {
-    for (int row = 0; row < ui->ListBox1->count(); ++row) {
-        if (ui->ListBox1->item(row)->isSelected()) {
-            ui->Label3->setText(ui->ListBox2->item(row)->text() + QLatin1Char(' '));
+    for (int row = 0; row < ui->libraryList->count(); ++row) {
+        if (ui->libraryList->item(row)->isSelected()) {
+            ui->libraryDescriptionLabel->setText(ui->libraryDescriptions->item(row)->text() +
+                                                 QLatin1Char(' '));
             return;
         }
     }
 }
 
-void TAboutForm::MButton2Click()
+void AboutBox::openEmailLink()
 {
     m_openLink(QUrl(QStringLiteral("mailto:") + fromStd(hueforge::MakerEmail)));
     close();
 }
 
-void TAboutForm::MButton3Click()
+void AboutBox::openWebsiteLink()
 {
     m_openLink(QUrl(fromStd(hueforge::MakerWebsite)));
     close();
 }
 
-void TAboutForm::Button1Click()
+void AboutBox::closeBox()
 {
     close();
 }

@@ -12,17 +12,17 @@
 #include <optional>
 
 namespace Ui {
-class TAboutForm;
+class AboutBox;
 }
 
 // The modal About box: version line and description, the maker's page with its two links,
 // the installed companion libraries, the notice of rights. Reused for every showing; each
 // showing rebuilds the version line, the description and the library list.
-class TAboutForm : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutForm(QWidget *parent = nullptr);
-    ~TAboutForm() override;
+    explicit AboutBox(QWidget *parent = nullptr);
+    ~AboutBox() override;
 
     // Shown on the "Program" page from the next showing on.
     QString Description() const { return m_description; }
@@ -47,16 +47,16 @@ public:
 
 public slots:
     void FormShow();
-    void ListBox1Click();
-    void MButton2Click();
-    void MButton3Click();
-    void Button1Click();
+    void showLibraryDescription();
+    void openEmailLink();
+    void openWebsiteLink();
+    void closeBox();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TAboutForm> ui;
+    std::unique_ptr<Ui::AboutBox> ui;
     QString m_description;
     std::optional<QPoint> m_topLeft;
     std::optional<hueforge::FixedVersionInfo> m_programVersion = hueforge::ProgramVersion();

@@ -9,7 +9,7 @@
 
 HueforgeApplication::HueforgeApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
-    setWindowIcon(TAboutForm::ApplicationIcon());
+    setWindowIcon(AboutBox::ApplicationIcon());
 }
 
 bool HueforgeApplication::notify(QObject *receiver, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "application.h"
+#include "colourswatch.h"
 #include "filesystempath.h"
 #include "handlerguard.h"
 #include "materiallines.h"
@@ -12,7 +13,6 @@
 #include "modelfileopen.h"
 #include "settingsstore.h"
 #include "settingstext.h"
-#include "colourswatch.h"
 #include "texturepreview.h"
 #include "ui_mainwindow.h"
 #include "updownbuttons.h"
@@ -70,8 +70,8 @@ QFont FixedFontWithEightPixelCells()
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()),
+MainWindow::MainWindow(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()),
       materials_(std::make_unique<hueforge::MaterialTable>()),
       textures_(std::make_unique<hueforge::TextureNameTable>()),
       dialogs_(std::make_unique<WindowDialogs>())
@@ -81,21 +81,21 @@ TForm1::TForm1(QWidget *parent)
     ApplyFallbackFonts();
     FitAutoSizeLabels();
 
-    load = new QFileDialog(this);
-    load->setObjectName(QStringLiteral("load"));
-    load->setFileMode(QFileDialog::AnyFile);
-    load->setAcceptMode(QFileDialog::AcceptOpen);
-    load->setNameFilters(ModelFileFilters);
+    openDialog = new QFileDialog(this);
+    openDialog->setObjectName(QStringLiteral("openDialog"));
+    openDialog->setFileMode(QFileDialog::AnyFile);
+    openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    openDialog->setNameFilters(ModelFileFilters);
 
-    ColorDialog1 = new QColorDialog(this);
-    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+    colourDialog = new QColorDialog(this);
+    colourDialog->setObjectName(QStringLiteral("colourDialog"));
 
     settings_ = OpenSettingsStore();
     RestoreSettings();
     BindPanelControls();
     ConnectHandlers();
 
-    texturePreview_ = new TexturePreview(ui->GroupBox1);
+    texturePreview_ = new TexturePreview(ui->materialPropertiesGroup);
     texturePreview_->SetSimulatorFolder(ReadSettingText(QStringLiteral("SimFolder"), {}));
     connect(texturePreview_, &TexturePreview::SimulatorFolderChosen, this,
             [this](const QString &folder) {
@@ -105,29 +105,29 @@ TForm1::TForm1(QWidget *parent)
                 });
             });
 
-    connect(load, &QDialog::finished, load,
-            [this] { RunGuarded([this] { HideCompletionPopups(*load); }); });
+    connect(openDialog, &QDialog::finished, openDialog,
+            [this] { RunGuarded([this] { HideCompletionPopups(*openDialog); }); });
     new ModelFileDrop(
         this, [this](const QString &file) { RunGuarded([this, &file] { OpenModelFile(file); }); });
-    new MaterialRowMenu(ui->texlist, *materials_,
+    new MaterialRowMenu(ui->materialList, *materials_,
                         [this](int row) { RunGuarded([this, row] { ShowChangedRow(row); }); });
 }
 
-void TForm1::RunGuarded(const std::function<void()> &work)
+void MainWindow::RunGuarded(const std::function<void()> &work)
 {
     RunHandler(work, [this](const QString &message) {
         HueforgeApplication::ShowError(message, *dialogs_, DialogOwner());
     });
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::SetDialogs(std::unique_ptr<WindowDialogs> dialogs)
+void MainWindow::SetDialogs(std::unique_ptr<WindowDialogs> dialogs)
 {
     dialogs_ = std::move(dialogs);
 }
 
-void TForm1::ApplyFallbackFonts()
+void MainWindow::ApplyFallbackFonts()
 {
     // The layout is drawn for Windows' 8-point bitmap sans; where it is missing, a sans
     // of the same 11-pixel height keeps the captions inside their controls.
@@ -145,12 +145,12 @@ void TForm1::ApplyFallbackFonts()
             sans.setStretch(100 * 104 / widest);
         setFont(sans);
     }
-    const QFont listFont = ui->texlist->font();
+    const QFont listFont = ui->materialList->font();
     if (QFontInfo(listFont).family() != listFont.family())
-        ui->texlist->setFont(FixedFontWithEightPixelCells());
+        ui->materialList->setFont(FixedFontWithEightPixelCells());
 }
 
-void TForm1::FitAutoSizeLabels()
+void MainWindow::FitAutoSizeLabels()
 {
     for (QLabel *label : findChildren<QLabel *>()) {
         if (!label->property("AutoSize").toBool())
@@ -163,47 +163,55 @@ void TForm1::FitAutoSizeLabels()
     }
 }
 
-void TForm1::ConnectHandlers()
+void MainWindow::ConnectHandlers()
 {
-    connect(ui->Button1, &QPushButton::clicked, this, Guarded(&TForm1::loaditClick));
-    connect(ui->scan, &QPushButton::clicked, this, Guarded(&TForm1::scanClick));
-    connect(ui->ComboBox1, &QComboBox::activated, this, Guarded(&TForm1::scanClick));
-    connect(ui->ComboBox1->lineEdit(), &QLineEdit::textEdited, this, Guarded(&TForm1::scanClick));
-    connect(ui->texlist, &QListWidget::itemSelectionChanged, this, Guarded(&TForm1::texlistClick));
-    connect(ui->ComboBox2, &QComboBox::activated, this, Guarded(&TForm1::ComboBox2Change));
-    connect(ui->Button6, &QPushButton::clicked, this, Guarded(&TForm1::Button6Click));
-    connect(ui->Button2, &QPushButton::clicked, this, Guarded(&TForm1::SaveAs1Click));
-    connect(ui->Button3, &QPushButton::clicked, this, Guarded(&TForm1::Button3Click));
-    for (QPushButton *button : {ui->Button4, ui->Button10, ui->Button11, ui->Button12})
-        connect(button, &QPushButton::clicked, this, Guarded(&TForm1::Button4Click));
-    for (QPushButton *button : {ui->Button13, ui->Button14, ui->Button15, ui->Button16})
-        connect(button, &QPushButton::clicked, this, Guarded(&TForm1::Button13Click));
-    for (QLineEdit *field : {ui->NumEdit1, ui->NumEdit2, ui->NumEdit3, ui->NumEdit4})
-        connect(field, &QLineEdit::textChanged, this, Guarded(&TForm1::NumEdit1Change));
-    connect(ui->Button5, &QPushButton::clicked, this, Guarded(&TForm1::Button5Click));
+    connect(ui->chooseModelButton, &QPushButton::clicked, this, Guarded(&MainWindow::openModel));
+    connect(ui->rescanButton, &QPushButton::clicked, this, Guarded(&MainWindow::rescan));
+    connect(ui->listPropertyChooser, &QComboBox::activated, this, Guarded(&MainWindow::rescan));
+    connect(ui->listPropertyChooser->lineEdit(), &QLineEdit::textEdited, this,
+            Guarded(&MainWindow::rescan));
+    connect(ui->materialList, &QListWidget::itemSelectionChanged, this,
+            Guarded(&MainWindow::showSelectedMaterial));
+    connect(ui->textureSlotChooser, &QComboBox::activated, this,
+            Guarded(&MainWindow::showSlotTexture));
+    connect(ui->sendBackButton, &QPushButton::clicked, this, Guarded(&MainWindow::sendBack));
+    connect(ui->saveButton, &QPushButton::clicked, this, Guarded(&MainWindow::saveModel));
+    connect(ui->aboutButton, &QPushButton::clicked, this, Guarded(&MainWindow::showAboutBox));
+    for (QPushButton *button : {ui->takeDiffuseButton, ui->takeSpecularButton,
+                                ui->takeHiddenSpecularButton, ui->takeEmissiveButton})
+        connect(button, &QPushButton::clicked, this, Guarded(&MainWindow::takeColour));
+    for (QPushButton *button : {ui->putDiffuseBackButton, ui->putSpecularBackButton,
+                                ui->putHiddenSpecularBackButton, ui->putEmissiveBackButton})
+        connect(button, &QPushButton::clicked, this, Guarded(&MainWindow::putColourBack));
+    for (QLineEdit *field : {ui->redEdit, ui->greenEdit, ui->blueEdit, ui->alphaEdit})
+        connect(field, &QLineEdit::textChanged, this, Guarded(&MainWindow::previewAdjustedColour));
+    connect(ui->colourSelectorButton, &QPushButton::clicked, this,
+            Guarded(&MainWindow::chooseColour));
 
     // Only a choice by the user replaces a stored value the chooser has no item for.
-    connect(ui->sourceblend, &QComboBox::activated, this,
+    connect(ui->sourceBlendChooser, &QComboBox::activated, this,
             [this] { RunGuarded([this] { panel_.SourceBlend.Chosen = true; }); });
-    connect(ui->destblend, &QComboBox::activated, this,
+    connect(ui->destinationBlendChooser, &QComboBox::activated, this,
             [this] { RunGuarded([this] { panel_.DestinationBlend.Chosen = true; }); });
-    connect(ui->alphatest, &QComboBox::activated, this,
+    connect(ui->alphaTestChooser, &QComboBox::activated, this,
             [this] { RunGuarded([this] { panel_.AlphaTestFunction.Chosen = true; }); });
 }
 
-void TForm1::BindPanelControls()
+void MainWindow::BindPanelControls()
 {
-    const std::array<TShape *, 4> shapes{ui->Shape2, ui->Shape3, ui->Shape4, ui->Shape5};
-    const std::array<TShape *, 4> markers{ui->Shape6, ui->Shape7, ui->Shape8, ui->Shape9};
+    const std::array<ColourSwatch *, 4> shapes{ui->diffuseSwatch, ui->specularSwatch,
+                                               ui->hiddenSpecularSwatch, ui->emissiveSwatch};
+    const std::array<ColourSwatch *, 4> markers{ui->diffuseMarker, ui->specularMarker,
+                                                ui->hiddenSpecularMarker, ui->emissiveMarker};
     for (std::size_t slot = 0; slot < swatches_.size(); ++slot)
-        swatches_[slot] = ColourSwatch{shapes[slot], markers[slot], 0.0f};
-    ui->UpDown1->setAssociate(ui->NumEdit1);
-    ui->UpDown2->setAssociate(ui->NumEdit2);
-    ui->UpDown3->setAssociate(ui->NumEdit3);
-    ui->UpDown4->setAssociate(ui->NumEdit4);
+        swatches_[slot] = SwatchSlot{shapes[slot], markers[slot], 0.0f};
+    ui->redUpDown->setAssociate(ui->redEdit);
+    ui->greenUpDown->setAssociate(ui->greenEdit);
+    ui->blueUpDown->setAssociate(ui->blueEdit);
+    ui->alphaUpDown->setAssociate(ui->alphaEdit);
 }
 
-QString TForm1::ReadSettingText(const QString &name, const QString &fallback) const
+QString MainWindow::ReadSettingText(const QString &name, const QString &fallback) const
 {
     const QVariant value = settings_->value(name);
     if (!value.isValid())
@@ -214,12 +222,12 @@ QString TForm1::ReadSettingText(const QString &name, const QString &fallback) co
     return value.toString();
 }
 
-int TForm1::ReadSettingInteger(const QString &name, int fallback) const
+int MainWindow::ReadSettingInteger(const QString &name, int fallback) const
 {
     return hueforge::SettingsIntegerOr(ReadSettingText(name, {}).toStdString(), fallback);
 }
 
-void TForm1::RestoreSettings()
+void MainWindow::RestoreSettings()
 {
     settings_->setValue(QStringLiteral("Program"),
                         QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
@@ -229,17 +237,19 @@ void TForm1::RestoreSettings()
     loadFolder_ = ReadSettingText(QStringLiteral("Load"), DefaultLoadFolder);
     const int show = ReadSettingInteger(QStringLiteral("Show"), DefaultShow);
     backupBeforeSave_ = ReadSettingInteger(QStringLiteral("Backup"), DefaultBackup) != 0;
-    ui->ComboBox1->setCurrentIndex(show >= 0 && show < ui->ComboBox1->count() ? show : -1);
-    ui->ComboBox2->setCurrentIndex(0);
+    ui->listPropertyChooser->setCurrentIndex(
+        show >= 0 && show < ui->listPropertyChooser->count() ? show : -1);
+    ui->textureSlotChooser->setCurrentIndex(0);
 }
 
-void TForm1::FormClose()
+void MainWindow::saveSettings()
 {
     if (!settings_)
         return;
     settings_->setValue(QStringLiteral("Top"), QString::number(pos().y()));
     settings_->setValue(QStringLiteral("Left"), QString::number(pos().x()));
-    settings_->setValue(QStringLiteral("Show"), QString::number(ui->ComboBox1->currentIndex()));
+    settings_->setValue(QStringLiteral("Show"),
+                        QString::number(ui->listPropertyChooser->currentIndex()));
     settings_->setValue(QStringLiteral("Load"), loadFolder_);
     settings_->sync();
     const bool written = settings_->status() == QSettings::NoError;
@@ -250,44 +260,45 @@ void TForm1::FormClose()
             QStringLiteral("Could not write the settings to %1").arg(where).toStdString());
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    RunGuarded([this] { FormClose(); });
+    RunGuarded([this] { saveSettings(); });
 }
 
-QWidget *TForm1::DialogOwner()
+QWidget *MainWindow::DialogOwner()
 {
     QWidget *active = QApplication::activeWindow();
     return active ? active : this;
 }
 
-void TForm1::loaditClick()
+void MainWindow::openModel()
 {
-    load->setDirectory(QDir(loadFolder_).exists() ? loadFolder_ : QDir::homePath());
-    load->selectNameFilter(ModelFileFilters.value(filterIndex_ - 1, ModelFileFilters.first()));
-    if (!dialogs_->ChooseFile(*load))
+    openDialog->setDirectory(QDir(loadFolder_).exists() ? loadFolder_ : QDir::homePath());
+    openDialog->selectNameFilter(
+        ModelFileFilters.value(filterIndex_ - 1, ModelFileFilters.first()));
+    if (!dialogs_->ChooseFile(*openDialog))
         return;
-    const QStringList chosen = load->selectedFiles();
+    const QStringList chosen = openDialog->selectedFiles();
     if (chosen.isEmpty())
         return;
 
-    filterIndex_ = ModelFileFilters.indexOf(load->selectedNameFilter()) + 1;
+    filterIndex_ = ModelFileFilters.indexOf(openDialog->selectedNameFilter()) + 1;
     if (filterIndex_ < 1)
         filterIndex_ = 1;
     UseModelFile(QDir::toNativeSeparators(chosen.first()));
 }
 
-void TForm1::UseModelFile(const QString &path)
+void MainWindow::UseModelFile(const QString &path)
 {
     modelPath_ = path;
     const hueforge::ChosenPathParts parts = hueforge::SplitChosenPath(modelPath_.toStdString());
     loadFolder_ = QString::fromStdString(parts.Folder);
-    ui->Edit1->setText(QString::fromStdString(parts.Name));
-    scanClick();
+    ui->modelPathEdit->setText(QString::fromStdString(parts.Name));
+    rescan();
 }
 
-bool TForm1::OpenModelFile(const QString &path)
+bool MainWindow::OpenModelFile(const QString &path)
 {
     const QString absolute = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     const QString problem = ModelFileProblem(absolute);
@@ -301,13 +312,13 @@ bool TForm1::OpenModelFile(const QString &path)
     return true;
 }
 
-void TForm1::scanClick()
+void MainWindow::rescan()
 {
     written_.Clear();
     hueforge::ScanModelFile(FileSystemPath(modelPath_), *materials_, *textures_, *this);
 }
 
-void TForm1::SaveAs1Click()
+void MainWindow::saveModel()
 {
     if (!dialogs_->Confirm(DialogOwner(), MessageCaption, SaveWarning))
         return;
@@ -323,12 +334,12 @@ void TForm1::SaveAs1Click()
                                 .arg(modelPath_, QString::fromStdString(result.Reason)));
         return;
     }
-    scanClick();
+    rescan();
 }
 
-void TForm1::RefreshMaterialList()
+void MainWindow::RefreshMaterialList()
 {
-    const int property = ui->ComboBox1->currentIndex();
+    const int property = ui->listPropertyChooser->currentIndex();
     const std::string_view prefix = hueforge::LinePrefix(filterIndex_);
     QStringList lines;
     lines.reserve(materials_->MaterialCount);
@@ -337,43 +348,43 @@ void TForm1::RefreshMaterialList()
             prefix, property, materials_->Entries[std::size_t(i)], i + 1)));
     {
         // Rebuilding the list is no selection by the user.
-        const QSignalBlocker blocker(ui->texlist);
-        ui->texlist->clear();
-        ui->texlist->addItems(lines);
+        const QSignalBlocker blocker(ui->materialList);
+        ui->materialList->clear();
+        ui->materialList->addItems(lines);
     }
-    ShowMaterialRowDetails(*ui->texlist, *materials_, *textures_);
-    ui->Label1->setText(
+    ShowMaterialRowDetails(*ui->materialList, *materials_, *textures_);
+    ui->statusLabel->setText(
         QString::fromStdString(hueforge::MaterialCountText(materials_->MaterialCount)));
 }
 
-void TForm1::ClearMaterialList()
+void MainWindow::ClearMaterialList()
 {
-    const QSignalBlocker blocker(ui->texlist);
-    ui->texlist->clear();
+    const QSignalBlocker blocker(ui->materialList);
+    ui->materialList->clear();
 }
 
-void TForm1::ClearTextureList()
+void MainWindow::ClearTextureList()
 {
-    ui->ptslist->clear();
+    ui->textureNameList->clear();
 }
 
-void TForm1::AppendTextureName(std::string_view name)
+void MainWindow::AppendTextureName(std::string_view name)
 {
-    ui->ptslist->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    ui->textureNameList->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
 }
 
-void TForm1::SetSaveEnabled(bool enabled)
+void MainWindow::SetSaveEnabled(bool enabled)
 {
-    ui->Button2->setEnabled(enabled);
+    ui->saveButton->setEnabled(enabled);
 }
 
-void TForm1::ShowScanError(std::string_view message)
+void MainWindow::ShowScanError(std::string_view message)
 {
     dialogs_->ShowError(DialogOwner(), MessageCaption,
                         QString::fromUtf8(message.data(), qsizetype(message.size())));
 }
 
-void TForm1::Button3Click()
+void MainWindow::showAboutBox()
 {
     if (!aboutBox_)
         return;
@@ -399,117 +410,122 @@ int WholeChannel(double number)
 
 } // namespace
 
-int TForm1::SelectedRow() const
+int MainWindow::SelectedRow() const
 {
-    return SelectedMaterialRow(*ui->texlist, *materials_);
+    return SelectedMaterialRow(*ui->materialList, *materials_);
 }
 
-int TForm1::SlotOf(const QObject *button)
+int MainWindow::SlotOf(const QObject *button)
 {
     const int tag = button ? button->property("Tag").toInt() : 0;
     return std::clamp(tag, 0, 3);
 }
 
-std::array<TNumEdit *, 10> TForm1::ParameterFields() const
+std::array<NumberEdit *, 10> MainWindow::ParameterFields() const
 {
-    return {ui->NumEdit5,  ui->NumEdit6,  ui->NumEdit7,  ui->NumEdit8,  ui->NumEdit9,
-            ui->NumEdit10, ui->NumEdit11, ui->NumEdit12, ui->NumEdit13, ui->NumEdit14};
+    return {ui->specularPowerEdit,       ui->detailMapScaleEdit,
+            ui->bumpMapScaleEdit,        ui->reflectionScaleEdit,
+            ui->precipitationOffsetEdit, ui->specularBloomFloorEdit,
+            ui->ambientLightScaleEdit,   ui->unknown1Edit,
+            ui->alphaTestThresholdEdit,  ui->finalAlphaMultiplyEdit};
 }
 
-void TForm1::ShowMarker(int slot)
+void MainWindow::ShowMarker(int slot)
 {
-    for (const ColourSwatch &swatch : swatches_)
+    for (const SwatchSlot &swatch : swatches_)
         swatch.Marker->hide();
     if (slot >= 0)
         swatches_[std::size_t(slot)].Marker->show();
 }
 
-void TForm1::ShowPanelValues(const hueforge::MaterialPanelValues &values)
+void MainWindow::ShowPanelValues(const hueforge::MaterialPanelValues &values)
 {
     panel_ = values;
     for (std::size_t slot = 0; slot < values.Swatches.size(); ++slot) {
         swatches_[slot].Shape->setBrushColor(values.Swatches[slot].Colour);
         swatches_[slot].Alpha = values.Swatches[slot].Alpha;
     }
-    const std::array<TNumEdit *, 10> parameters = ParameterFields();
+    const std::array<NumberEdit *, 10> parameters = ParameterFields();
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         parameters[i]->setNumber(values.Parameters[i]);
         filledParameterTexts_[i] = parameters[i]->text();
     }
 
-    const auto showChooser = [](TNumEdit *raw, QComboBox *chooser,
+    const auto showChooser = [](NumberEdit *raw, QComboBox *chooser,
                                 const hueforge::ChooserValue &value, int itemCount) {
         raw->setNumber(double(value.Raw));
         chooser->setCurrentIndex(hueforge::ChooserItemForValue(raw->Number(), itemCount));
     };
-    showChooser(ui->NumEdit15, ui->sourceblend, values.SourceBlend, hueforge::BlendFactorCount);
-    showChooser(ui->NumEdit16, ui->destblend, values.DestinationBlend, hueforge::BlendFactorCount);
-    showChooser(ui->NumEdit17, ui->alphatest, values.AlphaTestFunction,
+    showChooser(ui->sourceBlendEdit, ui->sourceBlendChooser, values.SourceBlend,
+                hueforge::BlendFactorCount);
+    showChooser(ui->destinationBlendEdit, ui->destinationBlendChooser, values.DestinationBlend,
+                hueforge::BlendFactorCount);
+    showChooser(ui->alphaTestFunctionEdit, ui->alphaTestChooser, values.AlphaTestFunction,
                 hueforge::AlphaCompareCount);
 
-    ui->NumEdit18->setNumber(values.Flags1);
-    ui->NumEdit19->setNumber(values.Flags2);
+    ui->flags1Edit->setNumber(values.Flags1);
+    ui->flags2Edit->setNumber(values.Flags2);
 }
 
-hueforge::MaterialPanelValues TForm1::ReadPanelValues()
+hueforge::MaterialPanelValues MainWindow::ReadPanelValues()
 {
     hueforge::MaterialPanelValues values = panel_;
     for (std::size_t slot = 0; slot < values.Swatches.size(); ++slot) {
         values.Swatches[slot].Colour = swatches_[slot].Shape->BrushColor();
         values.Swatches[slot].Alpha = swatches_[slot].Alpha;
     }
-    const std::array<TNumEdit *, 10> parameters = ParameterFields();
+    const std::array<NumberEdit *, 10> parameters = ParameterFields();
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         values.Parameters[i] = parameters[i]->Number();
         values.ParameterEdited[i] = parameters[i]->text() != filledParameterTexts_[i];
     }
-    values.SourceBlend.Item = ui->sourceblend->currentIndex();
-    values.DestinationBlend.Item = ui->destblend->currentIndex();
-    values.AlphaTestFunction.Item = ui->alphatest->currentIndex();
-    values.Flags1 = ui->NumEdit18->Number();
-    values.Flags2 = ui->NumEdit19->Number();
+    values.SourceBlend.Item = ui->sourceBlendChooser->currentIndex();
+    values.DestinationBlend.Item = ui->destinationBlendChooser->currentIndex();
+    values.AlphaTestFunction.Item = ui->alphaTestChooser->currentIndex();
+    values.Flags1 = ui->flags1Edit->Number();
+    values.Flags2 = ui->flags2Edit->Number();
     return values;
 }
 
-void TForm1::FillMaterialPanel(int row)
+void MainWindow::FillMaterialPanel(int row)
 {
     const auto index = std::size_t(row);
     ShowPanelValues(
         hueforge::PanelValuesFromMaterial(materials_->Entries[index], materials_->Records[index]));
 }
 
-void TForm1::texlistClick()
+void MainWindow::showSelectedMaterial()
 {
     const int row = SelectedRow();
     if (row >= 0)
         FillMaterialPanel(row);
     ShowMarker(-1);
-    ComboBox2Change();
+    showSlotTexture();
 }
 
-void TForm1::ComboBox2Change()
+void MainWindow::showSlotTexture()
 {
     const int row = SelectedRow();
-    const int slotIndex = ui->ComboBox2->currentIndex();
+    const int slotIndex = ui->textureSlotChooser->currentIndex();
     if (row < 0 || slotIndex < 0)
         return;
     const auto slot = hueforge::TextureSlot(slotIndex);
     const std::int32_t texture =
         hueforge::TextureIndex(materials_->Records[std::size_t(row)], slot);
-    if (texture < 0 || texture >= ui->ptslist->count())
+    if (texture < 0 || texture >= ui->textureNameList->count())
         throw std::out_of_range(ListIndexError);
-    ui->Label22->setText(ui->ptslist->item(texture)->text());
+    ui->slotTextureLabel->setText(ui->textureNameList->item(texture)->text());
 
     // The flags on screen, also when they have not been sent back yet.
-    const std::int32_t flags1 = hueforge::FlagWordFromNumber(ui->NumEdit18->Number());
+    const std::int32_t flags1 = hueforge::FlagWordFromNumber(ui->flags1Edit->Number());
     const bool used = hueforge::HasTexture(flags1, texture, slot);
     if (!used)
-        ui->Label22->setText(QStringLiteral("NO TEXTURE"));
+        ui->slotTextureLabel->setText(QStringLiteral("NO TEXTURE"));
     texturePreview_->ShowTexture(
         modelPath_, used ? std::optional<std::string>(textures_->Name(texture)) : std::nullopt);
 }
 
-void TForm1::Button6Click()
+void MainWindow::sendBack()
 {
     const int row = SelectedRow();
     if (row < 0)
@@ -520,39 +536,39 @@ void TForm1::Button6Click()
     RefreshMaterialList();
     SetSaveEnabled(true);
     {
-        const QSignalBlocker blocker(ui->texlist);
-        ui->texlist->setCurrentRow(row);
+        const QSignalBlocker blocker(ui->materialList);
+        ui->materialList->setCurrentRow(row);
     }
-    texlistClick();
+    showSelectedMaterial();
 }
 
-void TForm1::ShowChangedRow(int row)
+void MainWindow::ShowChangedRow(int row)
 {
     RefreshMaterialList();
     SetSaveEnabled(hueforge::AnyMaterialModified(*materials_));
     {
-        const QSignalBlocker blocker(ui->texlist);
-        ui->texlist->setCurrentRow(row);
+        const QSignalBlocker blocker(ui->materialList);
+        ui->materialList->setCurrentRow(row);
     }
-    texlistClick();
+    showSelectedMaterial();
 }
 
-void TForm1::MoveSlotToPanel(int slot)
+void MainWindow::MoveSlotToPanel(int slot)
 {
-    const ColourSwatch &swatch = swatches_[std::size_t(slot)];
+    const SwatchSlot &swatch = swatches_[std::size_t(slot)];
     const int colour = swatch.Shape->BrushColor();
     const int red = hueforge::RedOf(colour);
     const int green = hueforge::GreenOf(colour);
     const int blue = hueforge::BlueOf(colour);
-    // Each write that changes a field's text runs NumEdit1Change inside it.
-    ui->NumEdit1->setNumber(red);
-    ui->NumEdit2->setNumber(green);
-    ui->NumEdit3->setNumber(blue);
-    ui->NumEdit4->setNumber(hueforge::AlphaToNumber(swatch.Alpha));
-    ui->Shape1->setBrushColor(hueforge::PackColour(red, green, blue));
+    // Each write that changes a field's text runs previewAdjustedColour inside it.
+    ui->redEdit->setNumber(red);
+    ui->greenEdit->setNumber(green);
+    ui->blueEdit->setNumber(blue);
+    ui->alphaEdit->setNumber(hueforge::AlphaToNumber(swatch.Alpha));
+    ui->colourPreview->setBrushColor(hueforge::PackColour(red, green, blue));
 }
 
-void TForm1::Button4Click()
+void MainWindow::takeColour()
 {
     const int slot = SlotOf(sender());
     if (SelectedRow() >= 0)
@@ -560,33 +576,33 @@ void TForm1::Button4Click()
     ShowMarker(slot);
 }
 
-void TForm1::Button13Click()
+void MainWindow::putColourBack()
 {
     const int slot = SlotOf(sender());
-    ColourSwatch &swatch = swatches_[std::size_t(slot)];
-    swatch.Shape->setBrushColor(ui->Shape1->BrushColor());
-    swatch.Alpha = hueforge::NumberToAlpha(ui->NumEdit4->Number());
+    SwatchSlot &swatch = swatches_[std::size_t(slot)];
+    swatch.Shape->setBrushColor(ui->colourPreview->BrushColor());
+    swatch.Alpha = hueforge::NumberToAlpha(ui->alphaEdit->Number());
     if (std::size_t(slot) < panel_.Swatches.size())
         panel_.Swatches[std::size_t(slot)].Replaced = true;
     ShowMarker(slot);
 }
 
-void TForm1::NumEdit1Change()
+void MainWindow::previewAdjustedColour()
 {
-    const int red = WholeChannel(ui->NumEdit1->Number());
-    const int green = WholeChannel(ui->NumEdit2->Number());
-    const int blue = WholeChannel(ui->NumEdit3->Number());
-    ui->NumEdit4->Number();
-    ui->Shape1->setBrushColor(hueforge::PackColour(red, green, blue));
+    const int red = WholeChannel(ui->redEdit->Number());
+    const int green = WholeChannel(ui->greenEdit->Number());
+    const int blue = WholeChannel(ui->blueEdit->Number());
+    ui->alphaEdit->Number();
+    ui->colourPreview->setBrushColor(hueforge::PackColour(red, green, blue));
 }
 
-void TForm1::Button5Click()
+void MainWindow::chooseColour()
 {
-    ColorDialog1->setCurrentColor(TShape::ColourOf(ui->Shape1->BrushColor()));
-    if (!dialogs_->ChooseColour(*ColorDialog1))
+    colourDialog->setCurrentColor(ColourSwatch::ColourOf(ui->colourPreview->BrushColor()));
+    if (!dialogs_->ChooseColour(*colourDialog))
         return;
-    const QColor chosen = ColorDialog1->currentColor();
-    ui->NumEdit1->setNumber(chosen.red());
-    ui->NumEdit2->setNumber(chosen.green());
-    ui->NumEdit3->setNumber(chosen.blue());
+    const QColor chosen = colourDialog->currentColor();
+    ui->redEdit->setNumber(chosen.red());
+    ui->greenEdit->setNumber(chosen.green());
+    ui->blueEdit->setNumber(chosen.blue());
 }

@@ -14,34 +14,34 @@
 class QColorDialog;
 class QFileDialog;
 class QSettings;
-class TAboutForm;
-class TNumEdit;
-class TShape;
+class AboutBox;
+class NumberEdit;
+class ColourSwatch;
 class TexturePreview;
 class WindowDialogs;
 
 namespace Ui {
-class TForm1;
+class MainWindow;
 }
 
 // One swatch slot of the properties panel: its colour is the swatch shape's fill colour.
-struct ColourSwatch {
-    TShape *Shape = nullptr;
-    TShape *Marker = nullptr;
+struct SwatchSlot {
+    ColourSwatch *Shape = nullptr;
+    ColourSwatch *Marker = nullptr;
     float Alpha = 0.0f;
 };
 
 // The main window. It owns the material and texture tables for the whole run, opens the
 // settings store in its constructor and writes the settings when it closes. The
 // constructor throws std::runtime_error when a stored setting is not a text value.
-class TForm1 : public QWidget, private hueforge::ScanHost {
+class MainWindow : public QWidget, private hueforge::ScanHost {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The box the "About" button shows; owned by the caller, which keeps it for the run.
-    void SetAboutBox(TAboutForm *aboutBox) { aboutBox_ = aboutBox; }
+    void SetAboutBox(AboutBox *aboutBox) { aboutBox_ = aboutBox; }
 
     // Replaces the dialogs the window shows; tests answer them through this.
     void SetDialogs(std::unique_ptr<WindowDialogs> dialogs);
@@ -54,7 +54,7 @@ public:
     const hueforge::MaterialTable &Materials() const { return *materials_; }
     hueforge::MaterialTable &Materials() { return *materials_; }
     const hueforge::TextureNameTable &Textures() const { return *textures_; }
-    const ColourSwatch &Swatch(int slot) const { return swatches_[std::size_t(slot)]; }
+    const SwatchSlot &Swatch(int slot) const { return swatches_[std::size_t(slot)]; }
     // The model file chosen last; empty before the first choice.
     QString ModelFilePath() const { return modelPath_; }
     // The picture of the texture the panel shows.
@@ -69,23 +69,24 @@ public:
     // shows the row; saving stays enabled while any row is modified.
     void ShowChangedRow(int row);
 
-    QFileDialog *load = nullptr;
-    QColorDialog *ColorDialog1 = nullptr;
+    QFileDialog *openDialog = nullptr;
+    QColorDialog *colourDialog = nullptr;
 
 public slots:
-    void loaditClick();
-    void scanClick();
-    void SaveAs1Click();
-    void FormClose();
-    void Button3Click();
-    void texlistClick();
-    // Throws std::out_of_range when the slot's texture index is not a line of ptslist.
-    void ComboBox2Change();
-    void Button6Click();
-    void Button4Click();
-    void Button13Click();
-    void NumEdit1Change();
-    void Button5Click();
+    void openModel();
+    void rescan();
+    void saveModel();
+    void saveSettings();
+    void showAboutBox();
+    void showSelectedMaterial();
+    // Throws std::out_of_range when the slot's texture index is not a line of the texture name
+    // list.
+    void showSlotTexture();
+    void sendBack();
+    void takeColour();
+    void putColourBack();
+    void previewAdjustedColour();
+    void chooseColour();
 
     // Shows entry and record `row` of the table on the properties panel.
     void FillMaterialPanel(int row);
@@ -107,7 +108,7 @@ private:
     // error handler, through the window's dialogs, and the window carries on.
     void RunGuarded(const std::function<void()> &work);
     // A slot that runs the handler that way.
-    auto Guarded(void (TForm1::*handler)())
+    auto Guarded(void (MainWindow::*handler)())
     {
         return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
     }
@@ -121,20 +122,20 @@ private:
     int SelectedRow() const;
     void ShowPanelValues(const hueforge::MaterialPanelValues &values);
     hueforge::MaterialPanelValues ReadPanelValues();
-    std::array<TNumEdit *, 10> ParameterFields() const;
+    std::array<NumberEdit *, 10> ParameterFields() const;
     // Hides every marker, then shows the one of `slot` (none for -1).
     void ShowMarker(int slot);
     void MoveSlotToPanel(int slot);
     static int SlotOf(const QObject *button);
 
-    std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<hueforge::MaterialTable> materials_;
     std::unique_ptr<hueforge::TextureNameTable> textures_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<WindowDialogs> dialogs_;
-    TAboutForm *aboutBox_ = nullptr;
+    AboutBox *aboutBox_ = nullptr;
     TexturePreview *texturePreview_ = nullptr;
-    std::array<ColourSwatch, 4> swatches_;
+    std::array<SwatchSlot, 4> swatches_;
     // The last fill, with the stored values the controls cannot show.
     hueforge::MaterialPanelValues panel_;
     // The parameter fields' texts as the last fill wrote them.

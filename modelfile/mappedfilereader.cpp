@@ -39,7 +39,7 @@ std::int64_t CurrentLength(int descriptor)
 
 } // namespace
 
-FileWindows::FileWindows(std::FILE *file, std::size_t windowBytes)
+MappedFileReader::MappedFileReader(std::FILE *file, std::size_t windowBytes)
 {
     const std::size_t page = PageSize();
     windowBytes_ = std::max(page, windowBytes / page * page);
@@ -56,12 +56,12 @@ FileWindows::FileWindows(std::FILE *file, std::size_t windowBytes)
 #endif
 }
 
-FileWindows::~FileWindows()
+MappedFileReader::~MappedFileReader()
 {
     Release();
 }
 
-void FileWindows::Release()
+void MappedFileReader::Release()
 {
     if (window_)
         munmap(window_, windowLength_);
@@ -69,7 +69,7 @@ void FileWindows::Release()
     windowLength_ = 0;
 }
 
-std::span<const std::uint8_t> FileWindows::Next()
+std::span<const std::uint8_t> MappedFileReader::Next()
 {
     Release();
     if (end_ >= mappedLength_)
@@ -90,7 +90,7 @@ std::span<const std::uint8_t> FileWindows::Next()
     return {static_cast<const std::uint8_t *>(window), length};
 }
 
-bool FileWindows::Shrank() const
+bool MappedFileReader::Shrank() const
 {
     return mappedLength_ > 0 && CurrentLength(descriptor_) < mappedLength_;
 }
@@ -98,7 +98,7 @@ bool FileWindows::Shrank() const
 namespace {
 
 struct MappedRun {
-    const FileWindows *windows;
+    const MappedFileReader *windows;
     sigjmp_buf jump;
 };
 
@@ -112,7 +112,7 @@ struct sigaction previousAction;
 
 class BusErrorGuard {
 public:
-    static bool Owns(const FileWindows &windows, const void *address)
+    static bool Owns(const MappedFileReader &windows, const void *address)
     {
         const auto *begin = static_cast<const std::uint8_t *>(windows.window_);
         const auto *at = static_cast<const std::uint8_t *>(address);
@@ -162,7 +162,7 @@ public:
     }
 };
 
-bool RunMapped(const FileWindows &windows, void (*work)(void *), void *context)
+bool RunMapped(const MappedFileReader &windows, void (*work)(void *), void *context)
 {
     MappedRun run{&windows, {}};
     BusErrorGuard guard;
@@ -175,19 +175,21 @@ bool RunMapped(const FileWindows &windows, void (*work)(void *), void *context)
 
 #else
 
-FileWindows::FileWindows(std::FILE *, std::size_t windowBytes) : windowBytes_(windowBytes) {}
-FileWindows::~FileWindows() = default;
-void FileWindows::Release() {}
-std::span<const std::uint8_t> FileWindows::Next()
+MappedFileReader::MappedFileReader(std::FILE *, std::size_t windowBytes) : windowBytes_(windowBytes)
+{
+}
+MappedFileReader::~MappedFileReader() = default;
+void MappedFileReader::Release() {}
+std::span<const std::uint8_t> MappedFileReader::Next()
 {
     return {};
 }
-bool FileWindows::Shrank() const
+bool MappedFileReader::Shrank() const
 {
     return false;
 }
 
-bool RunMapped(const FileWindows &, void (*work)(void *), void *context)
+bool RunMapped(const MappedFileReader &, void (*work)(void *), void *context)
 {
     work(context);
     return true;

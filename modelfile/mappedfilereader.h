@@ -12,12 +12,12 @@ namespace hueforge {
 // with the file. Only the length the file had when this was made is mapped; the caller
 // reads whatever follows with ordinary reads. Where the system cannot map the file (on
 // Windows, for an empty file, or a file system without mapping) there are no windows.
-class FileWindows {
+class MappedFileReader {
 public:
-    FileWindows(std::FILE *file, std::size_t windowBytes);
-    ~FileWindows();
-    FileWindows(const FileWindows &) = delete;
-    FileWindows &operator=(const FileWindows &) = delete;
+    MappedFileReader(std::FILE *file, std::size_t windowBytes);
+    ~MappedFileReader();
+    MappedFileReader(const MappedFileReader &) = delete;
+    MappedFileReader &operator=(const MappedFileReader &) = delete;
 
     // The next window, after the one before it is let go; empty once the mapped length is
     // passed or a window cannot be mapped.
@@ -47,7 +47,7 @@ private:
 // is abandoned at once: frames between here and the access are left without being
 // unwound, so everything work keeps on its stack must be trivially destructible. Returns
 // false when that happened. Any other bus error ends the program as it would have.
-bool RunMapped(const FileWindows &windows, void (*work)(void *), void *context);
+bool RunMapped(const MappedFileReader &windows, void (*work)(void *), void *context);
 
 // Size of a window: 4 MiB unless tests or benchmarks choose another. A multiple of 2 MiB, so
 // that where the page cache holds the file in 2 MiB pages, a window maps them whole.

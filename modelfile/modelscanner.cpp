@@ -1,7 +1,7 @@
 #include "modelscanner.h"
 
-#include "mappedfilereader.h"
 #include "fileaccess.h"
+#include "mappedfilereader.h"
 #include "tagsearch.h"
 
 #include <algorithm>
@@ -95,7 +95,7 @@ private:
 // mapped windows, if any, then through a buffer.
 class ByteStream {
 public:
-    ByteStream(std::FILE *file, FileWindows *windows, ReadBuffer &buffer)
+    ByteStream(std::FILE *file, MappedFileReader *windows, ReadBuffer &buffer)
         : file_(file), windows_(windows), buffer_(&buffer)
     {
     }
@@ -224,7 +224,7 @@ private:
     }
 
     std::FILE *file_ = nullptr;
-    FileWindows *windows_ = nullptr;
+    MappedFileReader *windows_ = nullptr;
     const std::uint8_t *bufferStart_ = nullptr;
     const std::uint8_t *next_ = nullptr;
     const std::uint8_t *end_ = nullptr;
@@ -360,7 +360,7 @@ static_assert(std::is_trivially_destructible_v<Scanner>);
 
 struct FileScan {
     std::FILE *file;
-    FileWindows *windows;
+    MappedFileReader *windows;
     ReadBuffer &buffer;
     MaterialTable &materials;
     TextureNameTable &textures;
@@ -384,7 +384,7 @@ bool ScanOpenFile(std::FILE *file, ReadBuffer &buffer, MaterialTable &materials,
         RunFileScan(&scan);
         return true;
     }
-    FileWindows windows(file, windowBytes);
+    MappedFileReader windows(file, windowBytes);
     FileScan scan{file, &windows, buffer, materials, textures, host};
     return RunMapped(windows, RunFileScan, &scan) && !windows.Shrank();
 }

@@ -49,7 +49,7 @@ struct ChooserValue {
     bool Chosen = false;
 };
 
-// The ten float parameters in their on-screen order (NumEdit5 to NumEdit14).
+// The ten float parameters in their on-screen order (specularPowerEdit to finalAlphaMultiplyEdit).
 inline constexpr std::array<std::size_t, 10> ParameterOffsets{
     RecordOffset::SpecularPower,       RecordOffset::DetailMapScale,
     RecordOffset::BumpMapScale,        RecordOffset::ReflectionScale,

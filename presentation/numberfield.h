@@ -10,7 +10,7 @@ namespace hueforge {
 inline constexpr std::size_t NumberTextLimit = 255;
 
 // The state of one numeric field: its settings, its value and its text as a byte string.
-// TNumEdit mirrors its edit's text into Text around each of the operations below.
+// NumberEdit mirrors its edit's text into Text around each of the operations below.
 struct NumberField {
     bool AllowDecimal = false;
     bool AllowMinus = false;

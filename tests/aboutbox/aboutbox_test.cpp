@@ -1,8 +1,8 @@
 #include "aboutbox.h"
 #include "aboutcontent.h"
 #include "hueforgeversion.h"
-#include "libraryfolder.h"
 #include "imagebutton.h"
+#include "libraryfolder.h"
 
 #include <QFile>
 #include <QLabel>
@@ -16,7 +16,7 @@
 
 namespace {
 
-template <typename T> T *part(const TAboutForm &form, const char *name)
+template <typename T> T *part(const AboutBox &form, const char *name)
 {
     T *child = form.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
@@ -59,32 +59,32 @@ private:
 
 TEST(AboutBox, VersionLineShowsTheProgramsOwnVersion)
 {
-    TAboutForm form;
+    AboutBox form;
     form.FormShow();
     const hueforge::FixedVersionInfo project =
         hueforge::MakeProductVersion(hueforge::VersionMajor, hueforge::VersionMinor,
                                      hueforge::VersionPatch, hueforge::VersionTweak);
-    EXPECT_EQ(part<QLabel>(form, "Label2")->text().toStdString(),
+    EXPECT_EQ(part<QLabel>(form, "versionLabel")->text().toStdString(),
               "Version " + hueforge::VersionText(project));
 }
 
 TEST(AboutBox, VersionLineFallsBackToTheApplicationTitle)
 {
-    TAboutForm form;
+    AboutBox form;
     form.setProgramVersion(std::nullopt);
     form.FormShow();
-    EXPECT_EQ(part<QLabel>(form, "Label2")->text(),
+    EXPECT_EQ(part<QLabel>(form, "versionLabel")->text(),
               QStringLiteral("Aboutbox_tests - No Version Number found"));
 }
 
 TEST(AboutBox, DescriptionIsShownFromTheNextShowing)
 {
-    TAboutForm form;
+    AboutBox form;
     const QString description = QStringLiteral("Program to allow editing\n\n");
     form.setDescription(description);
-    EXPECT_TRUE(part<QLabel>(form, "Label1")->text().isEmpty());
+    EXPECT_TRUE(part<QLabel>(form, "descriptionLabel")->text().isEmpty());
     form.FormShow();
-    EXPECT_EQ(part<QLabel>(form, "Label1")->text(), description);
+    EXPECT_EQ(part<QLabel>(form, "descriptionLabel")->text(), description);
 }
 
 #ifndef _WIN32
@@ -99,9 +99,9 @@ TEST(AboutBox, LibraryRowsShowInstalledVersions)
     path.addLink("cvtexture.so", "cvtexture.so.3.0.1.2");
     path.addFile("cvkit.so");
 
-    TAboutForm form;
+    AboutBox form;
     form.FormShow();
-    const QStringList rows = rowsOf(part<QListWidget>(form, "ListBox1"));
+    const QStringList rows = rowsOf(part<QListWidget>(form, "libraryList"));
     ASSERT_EQ(rows.size(), 9);
     EXPECT_TRUE(rows.contains("cvmath.so    -   1.00.12"));
     EXPECT_TRUE(rows.contains("cvgauges.so  -   2.00.7"));
@@ -118,9 +118,9 @@ TEST(AboutBox, LibraryRowsShowTheVersionResourcesOfLibrariesFoundByName)
     path.Add("cvtex.dll", "3.0.1.2");
     path.Add("cvkit.dll", "none");
 
-    TAboutForm form;
+    AboutBox form;
     form.FormShow();
-    const QStringList rows = rowsOf(part<QListWidget>(form, "ListBox1"));
+    const QStringList rows = rowsOf(part<QListWidget>(form, "libraryList"));
     ASSERT_EQ(rows.size(), 9);
     EXPECT_TRUE(rows.contains("cvmath.dll   -   1.00.12")) << rows.join('\n').toStdString();
     EXPECT_TRUE(rows.contains("cvgauges.dll -   2.00.7"));
@@ -132,9 +132,9 @@ TEST(AboutBox, LibraryRowsShowTheVersionResourcesOfLibrariesFoundByName)
 
 TEST(AboutBox, EveryShowingRebuildsNineRowsInTableOrder)
 {
-    TAboutForm form;
-    auto *lines = part<QListWidget>(form, "ListBox1");
-    auto *descriptions = part<QListWidget>(form, "ListBox2");
+    AboutBox form;
+    auto *lines = part<QListWidget>(form, "libraryList");
+    auto *descriptions = part<QListWidget>(form, "libraryDescriptions");
     for (int showing = 0; showing < 3; ++showing) {
         form.show();
         ASSERT_EQ(lines->count(), 9) << "showing " << showing;
@@ -154,16 +154,16 @@ class RowClick : public ::testing::TestWithParam<int> {};
 
 TEST_P(RowClick, ShowsThatRowsDescriptionAndABlank)
 {
-    TAboutForm form;
+    AboutBox form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    part<QTabWidget>(form, "PageControl1")->setCurrentIndex(2);
-    auto *list = part<QListWidget>(form, "ListBox1");
+    part<QTabWidget>(form, "aboutPages")->setCurrentIndex(2);
+    auto *list = part<QListWidget>(form, "libraryList");
     const int row = GetParam();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(row)).center());
     const auto &library = hueforge::CompanionLibraries[std::size_t(row)];
-    EXPECT_EQ(part<QLabel>(form, "Label3")->text().toStdString(),
+    EXPECT_EQ(part<QLabel>(form, "libraryDescriptionLabel")->text().toStdString(),
               std::string(library.Description) + " ");
 }
 
@@ -171,18 +171,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, RowClick, ::testing::Values(0, 4, 8));
 
 TEST(AboutBox, ClickWithoutSelectionChangesNothing)
 {
-    TAboutForm form;
+    AboutBox form;
     form.FormShow();
-    auto *label = part<QLabel>(form, "Label3");
+    auto *label = part<QLabel>(form, "libraryDescriptionLabel");
     const QString before = label->text();
-    form.ListBox1Click();
+    form.showLibraryDescription();
     EXPECT_EQ(label->text(), before);
     EXPECT_TRUE(before.contains("system.  Click"));
 }
 
 TEST(AboutBox, OpensModallyAtTheGivenCorner)
 {
-    TAboutForm form;
+    AboutBox form;
     for (const QPoint corner : {QPoint(123, 77), QPoint(40, 210)}) {
         QPoint shownAt;
         bool modal = false;
@@ -202,8 +202,8 @@ TEST(AboutBox, RestoringFromMinimizedIsNoNewShowing)
 {
     QWidget mainWindow;
     mainWindow.move(40, 30);
-    TAboutForm form(&mainWindow);
-    auto *list = part<QListWidget>(form, "ListBox1");
+    AboutBox form(&mainWindow);
+    auto *list = part<QListWidget>(form, "libraryList");
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_EQ(form.pos(), QPoint(40, 30));
@@ -219,14 +219,14 @@ TEST(AboutBox, RestoringFromMinimizedIsNoNewShowing)
 
 TEST(AboutBox, KeepsTheLastActivePage)
 {
-    TAboutForm form;
-    auto *pages = part<QTabWidget>(form, "PageControl1");
+    AboutBox form;
+    auto *pages = part<QTabWidget>(form, "aboutPages");
     form.show();
-    EXPECT_EQ(pages->currentWidget()->objectName(), "TabSheet1");
+    EXPECT_EQ(pages->currentWidget()->objectName(), "programPage");
     pages->setCurrentIndex(3);
     form.close();
     form.show();
-    EXPECT_EQ(pages->currentWidget()->objectName(), "TabSheet4");
+    EXPECT_EQ(pages->currentWidget()->objectName(), "noticePage");
 }
 
 struct LinkCase {
@@ -241,13 +241,13 @@ class LinkButton : public ::testing::TestWithParam<LinkCase> {};
 TEST_P(LinkButton, OpensItsLinkAndClosesTheBox)
 {
     const LinkCase &c = GetParam();
-    TAboutForm form;
+    AboutBox form;
     QList<QUrl> opened;
     form.setLinkOpener([&](const QUrl &url) { opened << url; });
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    part<QTabWidget>(form, "PageControl1")->setCurrentIndex(c.page);
-    auto *button = part<TMButton>(form, c.button);
+    part<QTabWidget>(form, "aboutPages")->setCurrentIndex(c.page);
+    auto *button = part<ImageButton>(form, c.button);
     EXPECT_FALSE(button->Border());
     EXPECT_FALSE(button->Stretch());
     EXPECT_EQ(button->size(), QSize(49, 41));
@@ -259,36 +259,36 @@ TEST_P(LinkButton, OpensItsLinkAndClosesTheBox)
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, LinkButton,
-    ::testing::Values(LinkCase{"Email", "MButton2", 1, "mailto:contact@corvane.example.com"},
-                      LinkCase{"Website", "MButton3", 1, "https://corvane.example.com/"},
-                      LinkCase{"WebsiteFromLibraries", "MButton1", 2,
+    ::testing::Values(LinkCase{"Email", "emailButton", 1, "mailto:contact@corvane.example.com"},
+                      LinkCase{"Website", "websiteButton", 1, "https://corvane.example.com/"},
+                      LinkCase{"WebsiteFromLibraries", "latestVersionButton", 2,
                                "https://corvane.example.com/"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AboutBox, CloseButtonAndLargePictureOpenNothing)
 {
-    TAboutForm form;
+    AboutBox form;
     int opened = 0;
     form.setLinkOpener([&](const QUrl &) { ++opened; });
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    auto *picture = part<TMButton>(form, "MButton4");
+    auto *picture = part<ImageButton>(form, "noticeButton");
     EXPECT_EQ(picture->Bitmap().size(), QSize(134, 137));
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(70, 70));
     EXPECT_TRUE(form.isVisible());
-    QTest::mouseClick(part<QPushButton>(form, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(form, "closeButton"), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(opened, 0);
 }
 
 TEST(AboutBox, FixedSizeWindowWithCaption)
 {
-    TAboutForm form;
+    AboutBox form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("About "));
     EXPECT_EQ(form.minimumSize(), QSize(458, 308));
     EXPECT_EQ(form.maximumSize(), QSize(458, 308));
     form.FormShow();
-    EXPECT_FALSE(part<QLabel>(form, "Image1")->pixmap().isNull());
+    EXPECT_FALSE(part<QLabel>(form, "programIcon")->pixmap().isNull());
 }
 
 } // namespace

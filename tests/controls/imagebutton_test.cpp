@@ -20,7 +20,7 @@ const QColor Light(240, 230, 220);
 // the window.
 struct Harness {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    TMButton *button = nullptr;
+    ImageButton *button = nullptr;
 
     explicit Harness(QSize size)
     {
@@ -28,7 +28,7 @@ struct Harness {
         palette.setColor(QPalette::Window, Face);
         window->setPalette(palette);
         window->resize(300, 250);
-        button = new TMButton(window.get());
+        button = new ImageButton(window.get());
         button->setGeometry(QRect(QPoint(20, 20), size));
         button->setColorDark(Dark);
         button->setColorLight(Light);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BevelCase{"BorderlessDownIsSunken", true, false, {D, D, D, D, L, L, L, L}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(MButtonOutline, CornersFollowTheSegmentOrder)
+TEST(ImageButtonOutline, CornersFollowTheSegmentOrder)
 {
     Harness h(QSize(40, 30));
     const QImage image = h.painted();
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RockerCase{"FirstRightPixel", 20, false, {L, L, L, D, L, L, L, D}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(MButtonHover, BorderlessBevelShowsOnlyWhileThePointerIsOver)
+TEST(ImageButtonHover, BorderlessBevelShowsOnlyWhileThePointerIsOver)
 {
     Harness h(QSize(40, 30));
     h.button->setBorder(false);
@@ -152,7 +152,7 @@ TEST(MButtonHover, BorderlessBevelShowsOnlyWhileThePointerIsOver)
     expectOutline(h.onScreen(), {F, F, F, F, F, F, F, F});
 }
 
-TEST(MButtonHover, HidingLetsThePointerGoAndTheNextShowingHighlightsAgain)
+TEST(ImageButtonHover, HidingLetsThePointerGoAndTheNextShowingHighlightsAgain)
 {
     Harness h(QSize(40, 30));
     h.button->setBorder(false);
@@ -170,12 +170,12 @@ TEST(MButtonHover, HidingLetsThePointerGoAndTheNextShowingHighlightsAgain)
     expectOutline(h.onScreen(), {L, L, L, L, D, D, D, D});
 }
 
-TEST(MButtonHover, NoHighlightTakesNoCapture)
+TEST(ImageButtonHover, NoHighlightTakesNoCapture)
 {
     Harness h(QSize(40, 30));
     h.button->setBorder(false);
     h.button->setHighlight(false);
-    QSignalSpy moves(h.button, &TMButton::OnMouseMove);
+    QSignalSpy moves(h.button, &ImageButton::mouseMoved);
     QTest::mouseMove(h.button, QPoint(10, 10));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_EQ(moves.count(), 1);
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"WiderThanButton", {49, 41}, {60, 32}, {-5, 4}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(MButtonPlacement, StretchFillsASquareSizedByTheHeight)
+TEST(ImageButtonPlacement, StretchFillsASquareSizedByTheHeight)
 {
     Harness h(QSize(60, 30));
     QPixmap picture(7, 5);
@@ -236,7 +236,7 @@ TEST(MButtonPlacement, StretchFillsASquareSizedByTheHeight)
     EXPECT_EQ(covered, QRect(QPoint(2, 2), QPoint(25, 25)));
 }
 
-TEST(MButtonPlacement, BitmapWriteCopiesThePicture)
+TEST(ImageButtonPlacement, BitmapWriteCopiesThePicture)
 {
     Harness h(QSize(40, 30));
     QPixmap picture(4, 4);
@@ -246,7 +246,7 @@ TEST(MButtonPlacement, BitmapWriteCopiesThePicture)
     EXPECT_EQ(QColor(h.button->Bitmap().toImage().pixel(0, 0)), QColor(Qt::red));
 }
 
-TEST(MButtonPress, LatchTogglesOnEachPress)
+TEST(ImageButtonPress, LatchTogglesOnEachPress)
 {
     Harness h(QSize(40, 30));
     h.button->setLatch(true);
@@ -257,7 +257,7 @@ TEST(MButtonPress, LatchTogglesOnEachPress)
     EXPECT_FALSE(h.button->Down());
 }
 
-TEST(MButtonPress, UnlatchedIsDownOnlyWhilePressed)
+TEST(ImageButtonPress, UnlatchedIsDownOnlyWhilePressed)
 {
     Harness h(QSize(40, 30));
     QTest::mousePress(h.button, Qt::MiddleButton, {}, QPoint(10, 10));
@@ -267,12 +267,12 @@ TEST(MButtonPress, UnlatchedIsDownOnlyWhilePressed)
     expectOutline(h.onScreen(), {L, L, L, L, D, D, D, D});
 }
 
-TEST(MButtonPress, RightButtonOnlyRecordsThePosition)
+TEST(ImageButtonPress, RightButtonOnlyRecordsThePosition)
 {
     Harness h(QSize(40, 30));
     h.button->setLatch(true);
     const QImage before = h.painted();
-    QSignalSpy downs(h.button, &TMButton::OnMouseDown);
+    QSignalSpy downs(h.button, &ImageButton::mousePressed);
     QTest::mousePress(h.button, Qt::RightButton, {}, QPoint(13, 10));
     EXPECT_FALSE(h.button->Down());
     EXPECT_EQ(h.button->PressX(), 13);
@@ -295,14 +295,14 @@ TEST_P(ClickTest, OnClickOnlyForLeftPressAndReleaseInside)
 {
     const ClickCase &c = GetParam();
     Harness h(QSize(40, 30));
-    QSignalSpy clicks(h.button, &TMButton::OnClick);
+    QSignalSpy clicks(h.button, &ImageButton::clicked);
     bool downWhenClicked = false;
-    QObject::connect(h.button, &TMButton::OnClick, [&] { downWhenClicked = h.button->Down(); });
+    QObject::connect(h.button, &ImageButton::clicked, [&] { downWhenClicked = h.button->Down(); });
     QTest::mousePress(h.button, c.button, {}, QPoint(10, 10));
     QTest::mouseRelease(h.button, c.button, {}, c.release);
     EXPECT_EQ(clicks.count(), c.clicks);
     if (c.clicks) {
-        EXPECT_TRUE(downWhenClicked) << "OnClick runs before the release handling";
+        EXPECT_TRUE(downWhenClicked) << "clicked runs before the release handling";
     }
 }
 
@@ -313,10 +313,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ClickTest,
                                            ClickCase{"Middle", Qt::MiddleButton, {30, 20}, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(MButtonPress, DraggingOffLetsThePointerGo)
+TEST(ImageButtonPress, DraggingOffLetsThePointerGo)
 {
     Harness h(QSize(40, 30));
-    QSignalSpy clicks(h.button, &TMButton::OnClick);
+    QSignalSpy clicks(h.button, &ImageButton::clicked);
     QTest::mousePress(h.button, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(h.button, QPoint(80, 10));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
@@ -339,7 +339,7 @@ public:
 
 struct RepaintCase {
     const char *name;
-    std::function<void(TMButton &)> write;
+    std::function<void(ImageButton &)> write;
     int paints;
 };
 
@@ -356,19 +356,19 @@ TEST_P(RepaintTest, FlagWritesRepaintAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Writes, RepaintTest,
-    ::testing::Values(RepaintCase{"ColorDark", [](TMButton &b) { b.setColorDark(Qt::red); }, 0},
-                      RepaintCase{"ColorLight", [](TMButton &b) { b.setColorLight(Qt::red); }, 0},
-                      RepaintCase{"UnchangedDown", [](TMButton &b) { b.setDown(false); }, 1},
-                      RepaintCase{"UnchangedBorder", [](TMButton &b) { b.setBorder(true); }, 1},
-                      RepaintCase{"RockerUD", [](TMButton &b) { b.setRockerUD(true); }, 1},
-                      RepaintCase{"UnknownIndexStoresNothing",
-                                  [](TMButton &b) { b.SetFlag(4, true); }, 1},
-                      RepaintCase{"Bitmap", [](TMButton &b) { b.setBitmap(QPixmap(3, 3)); }, 1}),
+    ::testing::Values(
+        RepaintCase{"ColorDark", [](ImageButton &b) { b.setColorDark(Qt::red); }, 0},
+        RepaintCase{"ColorLight", [](ImageButton &b) { b.setColorLight(Qt::red); }, 0},
+        RepaintCase{"UnchangedDown", [](ImageButton &b) { b.setDown(false); }, 1},
+        RepaintCase{"UnchangedBorder", [](ImageButton &b) { b.setBorder(true); }, 1},
+        RepaintCase{"RockerUD", [](ImageButton &b) { b.setRockerUD(true); }, 1},
+        RepaintCase{"UnknownIndexStoresNothing", [](ImageButton &b) { b.SetFlag(4, true); }, 1},
+        RepaintCase{"Bitmap", [](ImageButton &b) { b.setBitmap(QPixmap(3, 3)); }, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(MButtonSetFlag, IndicesMapToProperties)
+TEST(ImageButtonSetFlag, IndicesMapToProperties)
 {
-    TMButton button;
+    ImageButton button;
     button.SetFlag(1, true);
     button.SetFlag(3, false);
     button.SetFlag(5, false);
@@ -387,9 +387,9 @@ TEST(MButtonSetFlag, IndicesMapToProperties)
     EXPECT_TRUE(button.Down());
 }
 
-TEST(MButtonDefaults, ShadowColoursComeFromThePalette)
+TEST(ImageButtonDefaults, ShadowColoursComeFromThePalette)
 {
-    TMButton button;
+    ImageButton button;
     EXPECT_EQ(button.ColorDark(), button.palette().color(QPalette::Shadow));
     EXPECT_EQ(button.ColorLight(), button.palette().color(QPalette::Light));
     EXPECT_TRUE(button.Border());
@@ -399,7 +399,7 @@ TEST(MButtonDefaults, ShadowColoursComeFromThePalette)
     EXPECT_TRUE(button.Bitmap().isNull());
 }
 
-TEST(MButtonMenu, OpensUnderTheBottomLeftCornerAndLeavesTheButtonUp)
+TEST(ImageButtonMenu, OpensUnderTheBottomLeftCornerAndLeavesTheButtonUp)
 {
     Harness h(QSize(40, 25));
     QMenu menu;

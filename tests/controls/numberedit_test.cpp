@@ -33,11 +33,11 @@ std::string RowName(const auto &info)
 }
 
 // A fresh window per test with the field and a second control to move the focus to.
-class NumEditWidgetBase {
+class NumberEditWidgetBase {
 protected:
-    NumEditWidgetBase()
+    NumberEditWidgetBase()
     {
-        edit = new TNumEdit(&window);
+        edit = new NumberEdit(&window);
         other = new QLineEdit(&window);
         other->move(0, 40);
     }
@@ -62,13 +62,13 @@ protected:
     }
 
     QWidget window;
-    TNumEdit *edit = nullptr;
+    NumberEdit *edit = nullptr;
     QLineEdit *other = nullptr;
 };
 
-class NumEditWidget : public NumEditWidgetBase, public testing::Test {};
+class NumberEditWidget : public NumberEditWidgetBase, public testing::Test {};
 
-TEST_F(NumEditWidget, NewFieldIsEmptyAndShowsZeroOnceConfigured)
+TEST_F(NumberEditWidget, NewFieldIsEmptyAndShowsZeroOnceConfigured)
 {
     EXPECT_EQ(edit->text(), "");
     EXPECT_EQ(edit->maxLength(), 255);
@@ -79,7 +79,7 @@ TEST_F(NumEditWidget, NewFieldIsEmptyAndShowsZeroOnceConfigured)
     EXPECT_TRUE(edit->AllowMinus());
 }
 
-TEST_F(NumEditWidget, NumberWrittenByTheProgramShowsFromItsStart)
+TEST_F(NumberEditWidget, NumberWrittenByTheProgramShowsFromItsStart)
 {
     applyStored(true, true, 100000000, -1000);
     edit->resize(64, 21);
@@ -92,7 +92,7 @@ TEST_F(NumEditWidget, NumberWrittenByTheProgramShowsFromItsStart)
     EXPECT_EQ(edit->cursorPosition(), 2);
 }
 
-TEST_F(NumEditWidget, PropertiesAreReachableByName)
+TEST_F(NumberEditWidget, PropertiesAreReachableByName)
 {
     const QMetaObject *meta = edit->metaObject();
     for (const char *name : {"AllowDecimal", "AllowMinus", "Number", "Max", "Min", "PadZero"}) {
@@ -118,13 +118,13 @@ struct TypingCase {
     std::string name;
     bool allowDecimal;
     bool allowMinus;
-    std::function<void(TNumEdit *)> input;
+    std::function<void(NumberEdit *)> input;
     QString text;
 };
 
-class NumEditTyping : public NumEditWidgetBase, public testing::TestWithParam<TypingCase> {};
+class NumberEditTyping : public NumberEditWidgetBase, public testing::TestWithParam<TypingCase> {};
 
-TEST_P(NumEditTyping, LeavesOnlyWhatTheFilterLetThrough)
+TEST_P(NumberEditTyping, LeavesOnlyWhatTheFilterLetThrough)
 {
     const TypingCase &c = GetParam();
     applyStored(c.allowDecimal, c.allowMinus, 1000, -1000);
@@ -135,13 +135,13 @@ TEST_P(NumEditTyping, LeavesOnlyWhatTheFilterLetThrough)
     EXPECT_EQ(QApplication::clipboard()->text(), "99");
 }
 
-void Keys(TNumEdit *e, const char *keys)
+void Keys(NumberEdit *e, const char *keys)
 {
     QTest::keyClicks(e, keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, NumEditTyping,
+    Keys, NumberEditTyping,
     testing::Values(
         TypingCase{"DigitsAndDot", true, false, [](auto e) { Keys(e, "12.5"); }, "12.5"},
         TypingCase{"SecondDotSwallowed", true, false, [](auto e) { Keys(e, "1.2.3"); }, "1.23"},
@@ -221,16 +221,16 @@ struct ControlKeyCase {
     int code;
 };
 
-class NumEditControlKeys : public NumEditWidgetBase,
-                           public testing::TestWithParam<ControlKeyCase> {};
+class NumberEditControlKeys : public NumberEditWidgetBase,
+                              public testing::TestWithParam<ControlKeyCase> {};
 
-TEST_P(NumEditControlKeys, ArriveAsControlCharacters)
+TEST_P(NumberEditControlKeys, ArriveAsControlCharacters)
 {
     QTest::keyClick(edit, GetParam().key, Qt::ControlModifier);
     EXPECT_EQ(edit->KeyPressed(), GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, NumEditControlKeys,
+INSTANTIATE_TEST_SUITE_P(Keys, NumberEditControlKeys,
                          testing::Values(ControlKeyCase{"CtrlC", Qt::Key_C, 3},
                                          ControlKeyCase{"CtrlV", Qt::Key_V, 22},
                                          ControlKeyCase{"CtrlX", Qt::Key_X, 24},
@@ -243,10 +243,10 @@ struct ForeignTextCase {
     QString typed;
 };
 
-class NumEditForeignText : public NumEditWidgetBase,
-                           public testing::TestWithParam<ForeignTextCase> {};
+class NumberEditForeignText : public NumberEditWidgetBase,
+                              public testing::TestWithParam<ForeignTextCase> {};
 
-TEST_P(NumEditForeignText, IsSwallowedAsQuestionMark)
+TEST_P(NumberEditForeignText, IsSwallowedAsQuestionMark)
 {
     applyStored(true, true, 1000, -1000);
     edit->clear();
@@ -257,7 +257,7 @@ TEST_P(NumEditForeignText, IsSwallowedAsQuestionMark)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, NumEditForeignText,
+    Texts, NumberEditForeignText,
     testing::Values(ForeignTextCase{"Euro", QString(QChar(0x20AC))},
                     ForeignTextCase{"TwoCharactersInOneEvent", QStringLiteral("ab")},
                     ForeignTextCase{"DigitThenLetter", QStringLiteral("1x")},
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ForeignTextCase{"PrivateUse", QString(QChar(0xE000))}),
     [](const auto &info) { return RowName(info); });
 
-TEST_F(NumEditWidget, TakesNoInputMethodTextThatWouldSkipTheFilter)
+TEST_F(NumberEditWidget, TakesNoInputMethodTextThatWouldSkipTheFilter)
 {
     ASSERT_TRUE(focusField());
     // What the platform asks before it sends composed text as input method events
@@ -278,7 +278,7 @@ TEST_F(NumEditWidget, TakesNoInputMethodTextThatWouldSkipTheFilter)
 
 // ---- Enter and focus loss commit
 
-TEST_F(NumEditWidget, EnterCommitsAndKeepsTheFocus)
+TEST_F(NumberEditWidget, EnterCommitsAndKeepsTheFocus)
 {
     applyStored(false, true, 255, -1000);
     edit->clear();
@@ -311,9 +311,10 @@ struct FocusCase {
     double number;
 };
 
-class NumEditFocusLoss : public NumEditWidgetBase, public testing::TestWithParam<FocusCase> {};
+class NumberEditFocusLoss : public NumberEditWidgetBase,
+                            public testing::TestWithParam<FocusCase> {};
 
-TEST_P(NumEditFocusLoss, Commits)
+TEST_P(NumberEditFocusLoss, Commits)
 {
     const FocusCase &c = GetParam();
     applyStored(false, true, 255, c.min);
@@ -325,7 +326,7 @@ TEST_P(NumEditFocusLoss, Commits)
     EXPECT_EQ(edit->Number(), c.number);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumEditFocusLoss,
+INSTANTIATE_TEST_SUITE_P(Texts, NumberEditFocusLoss,
                          testing::Values(FocusCase{"AboveMax", -1000, "300", "255", 255},
                                          FocusCase{"EmptyIsZero", -1000, "", "0", 0},
                                          FocusCase{"EmptyRaisedToMin", 5, "", "5", 5},
@@ -333,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumEditFocusLoss,
                                          FocusCase{"Negative", -1000, "-12", "-12", -12}),
                          [](const auto &info) { return RowName(info); });
 
-TEST_F(NumEditWidget, OpeningTheContextMenuDoesNotCommit)
+TEST_F(NumberEditWidget, OpeningTheContextMenuDoesNotCommit)
 {
     applyStored(false, false, 255, -1000);
     edit->clear();
@@ -346,7 +347,7 @@ TEST_F(NumEditWidget, OpeningTheContextMenuDoesNotCommit)
     EXPECT_EQ(edit->text(), "255");
 }
 
-TEST_F(NumEditWidget, ChangeHandlerMayWriteTheFieldItReads)
+TEST_F(NumberEditWidget, ChangeHandlerMayWriteTheFieldItReads)
 {
     applyStored(false, false, 255, -1000);
     edit->setText("1,2");
@@ -360,7 +361,7 @@ TEST_F(NumEditWidget, ChangeHandlerMayWriteTheFieldItReads)
     EXPECT_EQ(edit->Number(), 100);
 }
 
-TEST_F(NumEditWidget, PasteBypassesTheFilterAndIsCommittedLater)
+TEST_F(NumberEditWidget, PasteBypassesTheFilterAndIsCommittedLater)
 {
     applyStored(false, false, 255, -1000);
     ASSERT_TRUE(focusField());
@@ -380,14 +381,14 @@ TEST_F(NumEditWidget, PasteBypassesTheFilterAndIsCommittedLater)
 
 struct SignalCase {
     std::string name;
-    std::function<void(TNumEdit *)> action;
+    std::function<void(NumberEdit *)> action;
     int changes;
     QString text;
 };
 
-class NumEditSignals : public NumEditWidgetBase, public testing::TestWithParam<SignalCase> {};
+class NumberEditSignals : public NumberEditWidgetBase, public testing::TestWithParam<SignalCase> {};
 
-TEST_P(NumEditSignals, CountOneSignalPerChange)
+TEST_P(NumberEditSignals, CountOneSignalPerChange)
 {
     applyStored(false, false, 1000, -1000);
     ASSERT_EQ(edit->text(), "0");
@@ -398,7 +399,7 @@ TEST_P(NumEditSignals, CountOneSignalPerChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Writes, NumEditSignals,
+    Writes, NumberEditSignals,
     testing::Values(
         SignalCase{"SameNumber", [](auto e) { e->setNumber(0); }, 0, "0"},
         SignalCase{"SameNumberAfterRounding", [](auto e) { e->setNumber(0.2); }, 0, "0"},
@@ -440,15 +441,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The user's locale does not reach the field
 
-class NumEditGermanLocale : public NumEditWidgetBase, public testing::Test {
+class NumberEditGermanLocale : public NumberEditWidgetBase, public testing::Test {
 protected:
-    NumEditGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    ~NumEditGermanLocale() override { QLocale::setDefault(m_saved); }
+    NumberEditGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~NumberEditGermanLocale() override { QLocale::setDefault(m_saved); }
 
     QLocale m_saved;
 };
 
-TEST_F(NumEditGermanLocale, KeepsTheDot)
+TEST_F(NumberEditGermanLocale, KeepsTheDot)
 {
     applyStored(true, true, 1000, -1000);
     edit->setNumber(2.5);

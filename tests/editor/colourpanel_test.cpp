@@ -18,7 +18,7 @@ class ColourPanelTest : public PanelTest {
 protected:
     QStringList Channels() const
     {
-        return {Text("NumEdit1"), Text("NumEdit2"), Text("NumEdit3"), Text("NumEdit4")};
+        return {Text("redEdit"), Text("greenEdit"), Text("blueEdit"), Text("alphaEdit")};
     }
     static QStringList List(const char *r, const char *g, const char *b, const char *a)
     {
@@ -27,7 +27,7 @@ protected:
     }
     QToolButton *Arrow(const char *spinner, const char *which) const
     {
-        return Find<TUpDown>(spinner)->findChild<QToolButton *>(QString::fromLatin1(which));
+        return Find<UpDownButtons>(spinner)->findChild<QToolButton *>(QString::fromLatin1(which));
     }
 };
 
@@ -54,15 +54,15 @@ TEST_P(MoveToPanelTest, ShowsTheSlotAndPassesThroughEachChannel)
     // Each field write runs the preview at once: red arrives before green.
     QList<int> previews;
     QObject context;
-    for (const char *name : {"NumEdit1", "NumEdit2", "NumEdit3"})
+    for (const char *name : {"redEdit", "greenEdit", "blueEdit"})
         QObject::connect(Field(name), &QLineEdit::textChanged, &context,
-                         [&] { previews.append(Colour("Shape1")); });
-    Click("Button4");
+                         [&] { previews.append(Colour("colourPreview")); });
+    Click("takeDiffuseButton");
 
     EXPECT_EQ(Channels(), List("255", "127", "0", GetParam().alphaText));
-    EXPECT_EQ(Colour("Shape1"), 32767);
+    EXPECT_EQ(Colour("colourPreview"), 32767);
     EXPECT_EQ(previews, (QList<int>{255, 32767}));
-    EXPECT_EQ(VisibleMarkers(), QStringList{QStringLiteral("Shape6")});
+    EXPECT_EQ(VisibleMarkers(), QStringList{QStringLiteral("diffuseMarker")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Alphas, MoveToPanelTest, testing::ValuesIn(MoveCases),
@@ -71,29 +71,29 @@ INSTANTIATE_TEST_SUITE_P(Alphas, MoveToPanelTest, testing::ValuesIn(MoveCases),
 TEST_F(ColourPanelTest, MoveWithoutASelectedRowOnlyShowsTheMarker)
 {
     Open({DiffuseMaterial(1.0f, 0.5f, 0.0f, 0.25f)});
-    Click("Button10");
+    Click("takeSpecularButton");
     EXPECT_EQ(Channels(), List("0", "0", "0", "0"));
-    EXPECT_EQ(Colour("Shape1"), 0xFFFFFF);
-    EXPECT_EQ(VisibleMarkers(), QStringList{QStringLiteral("Shape7")});
+    EXPECT_EQ(Colour("colourPreview"), 0xFFFFFF);
+    EXPECT_EQ(VisibleMarkers(), QStringList{QStringLiteral("specularMarker")});
 
     Select(0);
-    window->scanClick();
-    Click("Button4");
+    window->rescan();
+    Click("takeDiffuseButton");
     EXPECT_EQ(Channels(), List("0", "0", "0", "0"));
-    EXPECT_EQ(VisibleMarkers(), QStringList{QStringLiteral("Shape6")});
+    EXPECT_EQ(VisibleMarkers(), QStringList{QStringLiteral("diffuseMarker")});
 }
 
 TEST_F(ColourPanelTest, DiffuseCarriedToSpecular)
 {
     Open({DiffuseMaterial(1.0f, 0.5f, 0.0f, 0.25f)});
     Select(0);
-    Click("Button4");
-    Click("Button14");
-    EXPECT_EQ(Colour("Shape3"), 32767);
+    Click("takeDiffuseButton");
+    Click("putSpecularBackButton");
+    EXPECT_EQ(Colour("specularSwatch"), 32767);
     EXPECT_EQ(window->Swatch(1).Alpha, float(63 / 255.0));
-    EXPECT_EQ(VisibleMarkers(), QStringList{QStringLiteral("Shape7")});
+    EXPECT_EQ(VisibleMarkers(), QStringList{QStringLiteral("specularMarker")});
     // Sent back, the specular colour is the diffuse one on the byte grid.
-    Click("Button6");
+    Click("sendBackButton");
     const MaterialRecord &stored = window->Materials().Records[0];
     EXPECT_EQ(stored.SpecularColor(ColourChannel::Red), 1.0f);
     EXPECT_EQ(stored.SpecularColor(ColourChannel::Green), float(127 / 255.0));
@@ -110,8 +110,8 @@ TEST_F(ColourPanelTest, EveryAlphaOnTheByteGridSurvivesARoundTrip)
             .Entries[0]
             .DisplayColours[hueforge::DisplayColourIndex(ColourChannel::Alpha, 0)] = alpha;
         window->FillMaterialPanel(0);
-        Click("Button4");
-        Click("Button13");
+        Click("takeDiffuseButton");
+        Click("putDiffuseBackButton");
         ASSERT_EQ(window->Swatch(0).Alpha, alpha) << k;
     }
 }
@@ -120,9 +120,9 @@ TEST_F(ColourPanelTest, MoveBackBeforeAnyMoveGivesWhiteAndZeroAlpha)
 {
     Open({DiffuseMaterial(1.0f, 0.5f, 0.0f, 0.25f)});
     Select(0);
-    ASSERT_EQ(Colour("Shape2"), 32767);
-    Click("Button13");
-    EXPECT_EQ(Colour("Shape2"), 0xFFFFFF);
+    ASSERT_EQ(Colour("diffuseSwatch"), 32767);
+    Click("putDiffuseBackButton");
+    EXPECT_EQ(Colour("diffuseSwatch"), 0xFFFFFF);
     EXPECT_EQ(window->Swatch(0).Alpha, 0.0f);
 }
 
@@ -145,12 +145,12 @@ TEST_P(ColourDialogTest, StartsFromThePreviewAndFillsRedGreenBlue)
 {
     Open({DiffuseMaterial(1.0f, 0.5f, 0.0f, 0.25f)});
     Select(0);
-    Click("Button4");
+    Click("takeDiffuseButton");
     script.colours.push_back(GetParam().answer);
-    Click("Button5");
+    Click("colourSelectorButton");
     EXPECT_EQ(script.colourStarts, QList<QColor>{QColor(255, 127, 0)});
     EXPECT_EQ(Channels(), GetParam().fields);
-    EXPECT_EQ(Colour("Shape1"), GetParam().preview);
+    EXPECT_EQ(Colour("colourPreview"), GetParam().preview);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ColourDialogTest, testing::ValuesIn(DialogCases),
@@ -159,52 +159,52 @@ INSTANTIATE_TEST_SUITE_P(Answers, ColourDialogTest, testing::ValuesIn(DialogCase
 TEST_F(ColourPanelTest, BlackFromTheWhiteStartChangesNoFieldSoThePreviewStaysWhite)
 {
     script.colours.push_back(QColor(0, 0, 0));
-    Click("Button5");
+    Click("colourSelectorButton");
     EXPECT_EQ(script.colourStarts, QList<QColor>{QColor(255, 255, 255)});
     EXPECT_EQ(Channels(), List("0", "0", "0", "0"));
-    EXPECT_EQ(Colour("Shape1"), 0xFFFFFF);
+    EXPECT_EQ(Colour("colourPreview"), 0xFFFFFF);
 }
 
 TEST_F(ColourPanelTest, SpinnerStopsAtBothEndsAndDrivesThePreview)
 {
-    Field("NumEdit1")->setNumber(254);
-    QTest::mouseClick(Arrow("UpDown1", "up"), Qt::LeftButton);
-    EXPECT_EQ(Text("NumEdit1"), QStringLiteral("255"));
-    EXPECT_EQ(Colour("Shape1"), 255);
-    QTest::mouseClick(Arrow("UpDown1", "up"), Qt::LeftButton);
-    EXPECT_EQ(Text("NumEdit1"), QStringLiteral("255"));
-    EXPECT_EQ(Find<TUpDown>("UpDown1")->Position(), 255);
+    Field("redEdit")->setNumber(254);
+    QTest::mouseClick(Arrow("redUpDown", "up"), Qt::LeftButton);
+    EXPECT_EQ(Text("redEdit"), QStringLiteral("255"));
+    EXPECT_EQ(Colour("colourPreview"), 255);
+    QTest::mouseClick(Arrow("redUpDown", "up"), Qt::LeftButton);
+    EXPECT_EQ(Text("redEdit"), QStringLiteral("255"));
+    EXPECT_EQ(Find<UpDownButtons>("redUpDown")->Position(), 255);
 
-    QSignalSpy changes(Field("NumEdit3"), &QLineEdit::textChanged);
-    QTest::mouseClick(Arrow("UpDown3", "down"), Qt::LeftButton);
-    EXPECT_EQ(Text("NumEdit3"), QStringLiteral("0"));
+    QSignalSpy changes(Field("blueEdit"), &QLineEdit::textChanged);
+    QTest::mouseClick(Arrow("blueUpDown", "down"), Qt::LeftButton);
+    EXPECT_EQ(Text("blueEdit"), QStringLiteral("0"));
     EXPECT_EQ(changes.count(), 0);
 }
 
 TEST_F(ColourPanelTest, ArrowKeysInTheFieldStepItsSpinner)
 {
-    Type("NumEdit2", QStringLiteral("10"));
-    QTest::keyClick(Field("NumEdit2"), Qt::Key_Up);
-    QTest::keyClick(Field("NumEdit2"), Qt::Key_Up);
-    QTest::keyClick(Field("NumEdit2"), Qt::Key_Down);
-    EXPECT_EQ(Text("NumEdit2"), QStringLiteral("11"));
-    EXPECT_EQ(Find<TUpDown>("UpDown2")->Position(), 11);
-    EXPECT_EQ(Colour("Shape1"), 11 * 256);
+    Type("greenEdit", QStringLiteral("10"));
+    QTest::keyClick(Field("greenEdit"), Qt::Key_Up);
+    QTest::keyClick(Field("greenEdit"), Qt::Key_Up);
+    QTest::keyClick(Field("greenEdit"), Qt::Key_Down);
+    EXPECT_EQ(Text("greenEdit"), QStringLiteral("11"));
+    EXPECT_EQ(Find<UpDownButtons>("greenUpDown")->Position(), 11);
+    EXPECT_EQ(Colour("colourPreview"), 11 * 256);
 }
 
 TEST_F(ColourPanelTest, TypedValueAboveTheRangeIsCommittedAsItsLimit)
 {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    Type("NumEdit1", QStringLiteral("300"));
+    Type("redEdit", QStringLiteral("300"));
     // Uncommitted, the preview does not let the red number spill into green.
-    EXPECT_EQ(Colour("Shape1"), 255);
-    Field("NumEdit2")->setFocus();
-    EXPECT_EQ(Text("NumEdit1"), QStringLiteral("255"));
-    EXPECT_EQ(Colour("Shape1"), 255);
+    EXPECT_EQ(Colour("colourPreview"), 255);
+    Field("greenEdit")->setFocus();
+    EXPECT_EQ(Text("redEdit"), QStringLiteral("255"));
+    EXPECT_EQ(Colour("colourPreview"), 255);
     // A spinner step starts from the committed number.
-    QTest::mouseClick(Arrow("UpDown1", "down"), Qt::LeftButton);
-    EXPECT_EQ(Text("NumEdit1"), QStringLiteral("254"));
+    QTest::mouseClick(Arrow("redUpDown", "down"), Qt::LeftButton);
+    EXPECT_EQ(Text("redEdit"), QStringLiteral("254"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "colourswatch.h"
 #include "numberedit.h"
 #include "panelfixture.h"
-#include "colourswatch.h"
 #include "updownbuttons.h"
 
 #include <QImage>
@@ -14,29 +14,29 @@ namespace {
 
 struct ShapeCase {
     const char *name;
-    TShape::ShapeType shape;
+    ColourSwatch::ShapeType shape;
     int packed;
     QColor fill;
 };
 
 const ShapeCase ShapeCases[] = {
-    {"RedInTheLowByte", TShape::Rectangle, 0x0000FF, QColor(255, 0, 0)},
-    {"BlueInTheHighByte", TShape::Rectangle, 0xFF0000, QColor(0, 0, 255)},
-    {"LimeCircle", TShape::Circle, 0x00FF00, QColor(0, 255, 0)},
-    {"TopByteIgnored", TShape::Rectangle, int(0xFF123456), QColor(0x56, 0x34, 0x12)},
+    {"RedInTheLowByte", ColourSwatch::Rectangle, 0x0000FF, QColor(255, 0, 0)},
+    {"BlueInTheHighByte", ColourSwatch::Rectangle, 0xFF0000, QColor(0, 0, 255)},
+    {"LimeCircle", ColourSwatch::Circle, 0x00FF00, QColor(0, 255, 0)},
+    {"TopByteIgnored", ColourSwatch::Rectangle, int(0xFF123456), QColor(0x56, 0x34, 0x12)},
 };
 
 class ShapeTest : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ShapeTest, FillsWithThePackedColourInsideABlackOutline)
 {
-    TShape shape;
+    ColourSwatch shape;
     shape.resize(17, 17);
     shape.setShape(GetParam().shape);
     shape.setBrushColor(GetParam().packed);
     const QImage image = shape.grab().toImage();
     EXPECT_EQ(image.pixelColor(8, 8), GetParam().fill);
-    if (GetParam().shape == TShape::Rectangle) {
+    if (GetParam().shape == ColourSwatch::Rectangle) {
         EXPECT_EQ(image.pixelColor(0, 8), QColor(Qt::black));
     }
 }
@@ -66,8 +66,8 @@ class UpDownTest : public testing::TestWithParam<StepCase> {};
 TEST_P(UpDownTest, StepsFromTheFieldsNumberWithoutWrapping)
 {
     QWidget parent;
-    auto *field = new TNumEdit(&parent);
-    auto *spinner = new TUpDown(&parent);
+    auto *field = new NumberEdit(&parent);
+    auto *spinner = new UpDownButtons(&parent);
     spinner->setAssociate(field);
     field->setText(QString::fromLatin1(GetParam().start));
     for (int i = 0; i < std::abs(GetParam().steps); ++i)
@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, UpDownTest, testing::ValuesIn(StepCases),
 TEST(UpDown, WritesTheFieldTextWithoutACommit)
 {
     QWidget parent;
-    auto *field = new TNumEdit(&parent);
+    auto *field = new NumberEdit(&parent);
     field->setMax(50);
-    auto *spinner = new TUpDown(&parent);
+    auto *spinner = new UpDownButtons(&parent);
     spinner->setAssociate(field);
     field->setText(QStringLiteral("60"));
     QSignalSpy changes(field, &QLineEdit::textChanged);

@@ -1,10 +1,10 @@
 #include "aboutbox.h"
 #include "application.h"
+#include "mainwindow.h"
 #include "materialrowedits.h"
 #include "materialwriter.h"
 #include "modelgen.h"
 #include "testsettingsstore.h"
-#include "mainwindow.h"
 #include "windowdialogs.h"
 
 #include <QComboBox>
@@ -158,9 +158,9 @@ protected:
     // The value as it stands in the store now.
     QVariant Stored(const QString &name) const { return settings.Value(name); }
 
-    std::unique_ptr<TForm1> MakeWindow()
+    std::unique_ptr<MainWindow> MakeWindow()
     {
-        auto window = std::make_unique<TForm1>();
+        auto window = std::make_unique<MainWindow>();
         window->SetDialogs(std::make_unique<ScriptedDialogs>(script));
         return window;
     }
@@ -176,14 +176,14 @@ protected:
         return path;
     }
 
-    void Choose(TForm1 &window, const QString &path, int filterIndex = 1)
+    void Choose(MainWindow &window, const QString &path, int filterIndex = 1)
     {
         script.files.push_back(DialogScript::FileChoice{path, filterIndex});
-        QTest::mouseClick(Button(window, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(Button(window, "chooseModelButton"), Qt::LeftButton);
     }
 
     // Makes row green in the table and marks it, as a send back would.
-    void SendBackGreenDiffuse(TForm1 &window, int row)
+    void SendBackGreenDiffuse(MainWindow &window, int row)
     {
         auto &table = window.Materials();
         auto &record = table.Records[std::size_t(row)];
@@ -193,14 +193,14 @@ protected:
         record.SetDiffuseColor(ColourChannel::Blue, 0.0f);
         hueforge::FillDisplayCopies(entry, record);
         entry.Modified = 1;
-        Button(window, "Button2")->setEnabled(true);
+        Button(window, "saveButton")->setEnabled(true);
     }
 
-    static QPushButton *Button(TForm1 &window, const char *name)
+    static QPushButton *Button(MainWindow &window, const char *name)
     {
         return window.findChild<QPushButton *>(QString::fromLatin1(name));
     }
-    static QStringList Lines(TForm1 &window, const char *list)
+    static QStringList Lines(MainWindow &window, const char *list)
     {
         QStringList lines;
         const auto *widget = window.findChild<QListWidget *>(QString::fromLatin1(list));
@@ -208,13 +208,13 @@ protected:
             lines.append(widget->item(i)->text());
         return lines;
     }
-    static QString Status(TForm1 &window)
+    static QString Status(MainWindow &window)
     {
-        return window.findChild<QLabel *>(QStringLiteral("Label1"))->text();
+        return window.findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
     }
-    static QComboBox *ShowChooser(TForm1 &window)
+    static QComboBox *ShowChooser(MainWindow &window)
     {
-        return window.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+        return window.findChild<QComboBox *>(QStringLiteral("listPropertyChooser"));
     }
 
     QStringList ExpectedLines(const char *prefix) const
@@ -236,25 +236,26 @@ protected:
 TEST_F(MainWindowTest, FirstStartWithAnEmptyStoreUsesTheDefaultsAndWritesAllFiveValues)
 {
     auto window = MakeWindow();
-    EXPECT_EQ(window->objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(window->objectName(), QStringLiteral("MainWindow"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Hueforge FSX Format"));
     EXPECT_EQ(window->pos(), QPoint(60, 40));
     EXPECT_EQ(window->size(), QSize(720, 530));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(ShowChooser(*window)->currentText(), QStringLiteral("Diffuse"));
-    EXPECT_EQ(window->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->currentIndex(), 0);
-    for (const char *name : {"alphatest", "sourceblend", "destblend"})
+    EXPECT_EQ(window->findChild<QComboBox *>(QStringLiteral("textureSlotChooser"))->currentIndex(),
+              0);
+    for (const char *name : {"alphaTestChooser", "sourceBlendChooser", "destinationBlendChooser"})
         EXPECT_EQ(window->findChild<QComboBox *>(QString::fromLatin1(name))->currentIndex(), -1)
             << name;
-    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+    EXPECT_FALSE(Button(*window, "saveButton")->isEnabled());
     EXPECT_TRUE(Status(*window).isEmpty());
-    EXPECT_TRUE(Lines(*window, "texlist").isEmpty());
+    EXPECT_TRUE(Lines(*window, "materialList").isEmpty());
     EXPECT_EQ(Stored(QStringLiteral("Program")).toString(),
               QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 
     // The dialog opens in "c:\"; where it does not exist, in the home folder.
     script.files.push_back(std::nullopt);
-    window->loaditClick();
+    window->openModel();
 #ifdef _WIN32
     ASSERT_EQ(script.fileDialogFolders.size(), 1);
     EXPECT_TRUE(QDir(script.fileDialogFolders[0]) == QDir(QStringLiteral("c:\\")))
@@ -331,7 +332,7 @@ TEST_P(RestoreTest, ReadsTheStoredTextAndWritesItBack)
     auto window = MakeWindow();
     EXPECT_EQ(window->pos(), GetParam().position);
     EXPECT_EQ(ShowChooser(*window)->currentIndex(), GetParam().showIndex);
-    EXPECT_TRUE(Lines(*window, "texlist").isEmpty());
+    EXPECT_TRUE(Lines(*window, "materialList").isEmpty());
     window->close();
     EXPECT_EQ(Stored(QStringLiteral("Show")).toString(),
               QString::fromLatin1(GetParam().storedShow));
@@ -358,7 +359,7 @@ TEST_F(MainWindowTest, StoredFolderIsWhereTheDialogOpensAndIsKeptWithoutAChoice)
     settings.Open()->setValue(QStringLiteral("Tintmarkx/Load"), folder);
     auto window = MakeWindow();
     script.files.push_back(std::nullopt);
-    window->loaditClick();
+    window->openModel();
     EXPECT_EQ(script.fileDialogFolders, QStringList{QDir(folder).absolutePath()});
     window->close();
     EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), folder);
@@ -382,7 +383,7 @@ TEST_P(NonStringSettingTest, MakesStartUpFailNamingTheValue)
     settings.Open()->setValue(QStringLiteral("Tintmarkx/") + QString::fromLatin1(GetParam().name),
                               GetParam().value);
     try {
-        TForm1 window;
+        MainWindow window;
         FAIL() << "the window was built";
     } catch (const std::runtime_error &error) {
         EXPECT_EQ(std::string(error.what()),
@@ -406,14 +407,14 @@ TEST_F(MainWindowTest, ChoosingAModelListsItsMaterialsAndTextures)
     auto window = MakeWindow();
     Choose(*window, path);
 
-    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(),
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("modelPathEdit"))->text(),
               QStringLiteral("glider.mdl"));
-    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+    EXPECT_EQ(Lines(*window, "materialList"), ExpectedLines("LOD"));
     EXPECT_EQ(Status(*window), QStringLiteral("5 Materials found"));
-    EXPECT_EQ(Lines(*window, "ptslist"),
+    EXPECT_EQ(Lines(*window, "textureNameList"),
               (QStringList{QStringLiteral("body_t.dds"), QStringLiteral("wing_t.dds"),
                            QStringLiteral("canopy_t.dds")}));
-    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+    EXPECT_FALSE(Button(*window, "saveButton")->isEnabled());
     EXPECT_TRUE(script.errorTexts.isEmpty());
 
     window->close();
@@ -435,10 +436,10 @@ TEST_F(MainWindowTest, AccentedTextureNamesShowTheSameEverywhere)
     Choose(*window, WriteModel(QStringLiteral("glider.mdl"), layout));
 
     const QString name = QStringLiteral("Fl\u00fcgel_\u00e9.dds");
-    EXPECT_EQ(Lines(*window, "ptslist").value(1), name);
-    auto *list = window->findChild<QListWidget *>(QStringLiteral("texlist"));
+    EXPECT_EQ(Lines(*window, "textureNameList").value(1), name);
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("materialList"));
     list->setCurrentRow(0);
-    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("Label22"))->text(), name);
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("slotTextureLabel"))->text(), name);
     EXPECT_EQ(list->item(0)->toolTip(),
               list->item(0)->text() + QStringLiteral("\nFSX material record\nDiffuse: ") + name);
 }
@@ -446,13 +447,13 @@ TEST_F(MainWindowTest, AccentedTextureNamesShowTheSameEverywhere)
 TEST_F(MainWindowTest, NoCompletionPopupOfTheOpenDialogStaysOnScreen)
 {
     const QString path = WriteModel(QStringLiteral("glider.mdl"));
-    TForm1 window; // with the real dialogs
+    MainWindow window; // with the real dialogs
     window.show();
 
     bool popupShown = false;
-    QTimer::singleShot(0, window.load, [&] {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.load));
-        auto *name = window.load->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QTimer::singleShot(0, window.openDialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.openDialog));
+        auto *name = window.openDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         name->setFocus();
         // Typed as a user types: while the popup is up, keys go to it first.
@@ -466,13 +467,13 @@ TEST_F(MainWindowTest, NoCompletionPopupOfTheOpenDialogStaysOnScreen)
         }
         popupShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; });
         QTest::keyClick(keyTarget(), Qt::Key_Return);
-        if (window.load->isVisible())
-            window.load->reject();
+        if (window.openDialog->isVisible())
+            window.openDialog->reject();
     });
-    window.loaditClick();
+    window.openModel();
 
     EXPECT_TRUE(popupShown) << "the completion popup never came up";
-    EXPECT_EQ(Lines(window, "texlist"), ExpectedLines("LOD"));
+    EXPECT_EQ(Lines(window, "materialList"), ExpectedLines("LOD"));
     QTest::qWait(50);
     for (QWidget *top : QApplication::topLevelWidgets())
         EXPECT_FALSE(top->isVisible() && top->windowType() == Qt::Popup)
@@ -487,13 +488,13 @@ TEST_F(MainWindowTest, ColonAndBackslashAreOrdinaryFileNameCharactersOnLinux)
         const QString path = WriteModel(name);
         auto window = MakeWindow();
         Choose(*window, path);
-        EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), name);
-        EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+        EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("modelPathEdit"))->text(), name);
+        EXPECT_EQ(Lines(*window, "materialList"), ExpectedLines("LOD"));
 
         // The next open starts in the model's folder.
         script.fileDialogFolders.clear();
         script.files.push_back(std::nullopt);
-        window->loaditClick();
+        window->openModel();
         EXPECT_EQ(script.fileDialogFolders, QStringList{workDir.path()});
         window->close();
         EXPECT_EQ(Stored(QStringLiteral("Load")).toString(),
@@ -509,14 +510,14 @@ TEST_F(MainWindowTest, AModelNamedInAnyScriptOpensScansAndSaves)
     const QString path = WriteModel(name);
     auto window = MakeWindow();
     Choose(*window, path);
-    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(),
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("modelPathEdit"))->text(),
               QStringLiteral("Ä320 Москва.mdl"));
-    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+    EXPECT_EQ(Lines(*window, "materialList"), ExpectedLines("LOD"));
 
     SendBackGreenDiffuse(*window, 3);
     const MaterialRecord edited = window->Materials().Records[3];
     script.confirmations.push_back(true);
-    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
     EXPECT_TRUE(script.errorTexts.isEmpty()) << script.errorTexts.join('\n').toStdString();
     EXPECT_EQ(ReadAll(path).mid(qsizetype(model.materialOffsets[3]), 120),
               QByteArray(reinterpret_cast<const char *>(edited.Bytes.data()), 120));
@@ -524,7 +525,7 @@ TEST_F(MainWindowTest, AModelNamedInAnyScriptOpensScansAndSaves)
 
     // The next open starts in the model's folder, kept with this system's separators.
     script.files.push_back(std::nullopt);
-    window->loaditClick();
+    window->openModel();
     EXPECT_EQ(script.fileDialogFolders.last(), workDir.filePath(QStringLiteral("Modèles Łódź")));
     window->close();
     EXPECT_EQ(Stored(QStringLiteral("Load")).toString(),
@@ -550,14 +551,14 @@ TEST_P(FilterPrefixTest, TheChosenFilterGivesTheLinePrefix)
     const QString path = WriteModel(QString::fromLatin1(GetParam().fileName));
     auto window = MakeWindow();
     Choose(*window, path, GetParam().filterIndex);
-    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines(GetParam().prefix));
+    EXPECT_EQ(Lines(*window, "materialList"), ExpectedLines(GetParam().prefix));
 
     // The dialog keeps the filter for the next choice; a cancelled dialog changes nothing.
     script.files.push_back(std::nullopt);
-    window->loaditClick();
-    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines(GetParam().prefix));
-    EXPECT_EQ(window->load->selectedNameFilter(),
-              window->load->nameFilters().value(GetParam().filterIndex - 1));
+    window->openModel();
+    EXPECT_EQ(Lines(*window, "materialList"), ExpectedLines(GetParam().prefix));
+    EXPECT_EQ(window->openDialog->selectedNameFilter(),
+              window->openDialog->nameFilters().value(GetParam().filterIndex - 1));
 }
 
 const FilterCase FilterCases[] = {
@@ -573,10 +574,11 @@ INSTANTIATE_TEST_SUITE_P(Table, FilterPrefixTest, testing::ValuesIn(FilterCases)
 TEST_F(MainWindowTest, RescanBeforeAnyFileEmptiesBothListsAndNothingElse)
 {
     auto window = MakeWindow();
-    window->findChild<QListWidget *>(QStringLiteral("ptslist"))->addItem(QStringLiteral("x"));
-    QTest::mouseClick(Button(*window, "scan"), Qt::LeftButton);
-    EXPECT_TRUE(Lines(*window, "texlist").isEmpty());
-    EXPECT_TRUE(Lines(*window, "ptslist").isEmpty());
+    window->findChild<QListWidget *>(QStringLiteral("textureNameList"))
+        ->addItem(QStringLiteral("x"));
+    QTest::mouseClick(Button(*window, "rescanButton"), Qt::LeftButton);
+    EXPECT_TRUE(Lines(*window, "materialList").isEmpty());
+    EXPECT_TRUE(Lines(*window, "textureNameList").isEmpty());
     EXPECT_TRUE(Status(*window).isEmpty());
     EXPECT_TRUE(script.errorTexts.isEmpty());
 }
@@ -587,8 +589,8 @@ TEST_F(MainWindowTest, AMissingFileClearsTheListsButKeepsTheStatusLine)
     auto window = MakeWindow();
     Choose(*window, path);
     ASSERT_TRUE(QFile::remove(path));
-    QTest::mouseClick(Button(*window, "scan"), Qt::LeftButton);
-    EXPECT_TRUE(Lines(*window, "texlist").isEmpty());
+    QTest::mouseClick(Button(*window, "rescanButton"), Qt::LeftButton);
+    EXPECT_TRUE(Lines(*window, "materialList").isEmpty());
     EXPECT_EQ(Status(*window), QStringLiteral("5 Materials found"));
     EXPECT_TRUE(script.errorTexts.isEmpty());
 }
@@ -603,23 +605,23 @@ TEST_F(MainWindowTest, ChangingTheDisplayChoiceRescansAndDropsUnsavedEdits)
     QComboBox *chooser = ShowChooser(*window);
     QTest::keyClick(chooser, Qt::Key_Down);
     ASSERT_EQ(chooser->currentIndex(), 1);
-    const QStringList specular = Lines(*window, "texlist");
+    const QStringList specular = Lines(*window, "materialList");
     ASSERT_EQ(specular.size(), 5);
     EXPECT_TRUE(specular[3].endsWith(QStringLiteral("  00 FF 7F FF"))) << specular[3].toStdString();
     EXPECT_EQ(window->Materials().Entries[3].Modified, 0);
-    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+    EXPECT_FALSE(Button(*window, "saveButton")->isEnabled());
 
     SendBackGreenDiffuse(*window, 3);
     QTest::keyClick(chooser, Qt::Key_Down);
     ASSERT_EQ(chooser->currentIndex(), 2);
-    EXPECT_TRUE(Lines(*window, "texlist")[0].endsWith(QStringLiteral(" 8.0000")));
+    EXPECT_TRUE(Lines(*window, "materialList")[0].endsWith(QStringLiteral(" 8.0000")));
     EXPECT_EQ(window->Materials().Entries[3].Modified, 0);
 
     // Editing the chooser's text is a change as well.
     SendBackGreenDiffuse(*window, 3);
     QTest::keyClicks(chooser->lineEdit(), QStringLiteral("x"));
     EXPECT_EQ(window->Materials().Entries[3].Modified, 0);
-    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+    EXPECT_FALSE(Button(*window, "saveButton")->isEnabled());
 }
 
 // Prepar3D builds keep 4 more bytes after each record, which a save leaves as they are.
@@ -629,20 +631,21 @@ TEST_F(MainWindowTest, APrepar3DModelIsListedSentBackAndSavedLikeAnFsxOne)
                                     hueforge::sample::Prepar3DLayout(TestModelLayout()));
     auto window = MakeWindow();
     Choose(*window, path);
-    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+    EXPECT_EQ(Lines(*window, "materialList"), ExpectedLines("LOD"));
     EXPECT_EQ(Status(*window), QStringLiteral("5 Materials found"));
-    auto *list = window->findChild<QListWidget *>(QStringLiteral("texlist"));
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("materialList"));
     EXPECT_TRUE(list->item(2)->toolTip().contains(QStringLiteral("\nPrepar3D material record\n")));
 
     list->setCurrentRow(2);
-    window->findChild<QLineEdit *>(QStringLiteral("NumEdit5"))->setText(QStringLiteral("4"));
-    QTest::mouseClick(Button(*window, "Button6"), Qt::LeftButton);
+    window->findChild<QLineEdit *>(QStringLiteral("specularPowerEdit"))
+        ->setText(QStringLiteral("4"));
+    QTest::mouseClick(Button(*window, "sendBackButton"), Qt::LeftButton);
     ASSERT_EQ(window->Materials().Entries[2].Modified, 1);
     const MaterialRecord edited = window->Materials().Records[2];
     EXPECT_EQ(edited.SpecularPower(), 4.0f);
 
     script.confirmations.push_back(true);
-    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
     EXPECT_TRUE(script.errorTexts.isEmpty())
         << script.errorTexts.join(QLatin1Char('\n')).toStdString();
     std::vector<std::uint8_t> expected = model.bytes;
@@ -652,7 +655,7 @@ TEST_F(MainWindowTest, APrepar3DModelIsListedSentBackAndSavedLikeAnFsxOne)
                                         qsizetype(expected.size())));
     EXPECT_EQ(window->Materials().Records[2], edited);
     EXPECT_EQ(window->Materials().Entries[2].Modified, 0);
-    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+    EXPECT_FALSE(Button(*window, "saveButton")->isEnabled());
 }
 
 TEST_F(MainWindowTest, SaveCancelledLeavesFileAndEditsAlone)
@@ -661,10 +664,10 @@ TEST_F(MainWindowTest, SaveCancelledLeavesFileAndEditsAlone)
     auto window = MakeWindow();
     Choose(*window, path);
     SendBackGreenDiffuse(*window, 3);
-    const QStringList linesBefore = Lines(*window, "texlist");
+    const QStringList linesBefore = Lines(*window, "materialList");
 
     script.confirmations.push_back(false);
-    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
 
     EXPECT_EQ(script.confirmCaptions, QStringList{QStringLiteral("Tintmark")});
     EXPECT_EQ(script.confirmTexts,
@@ -673,8 +676,8 @@ TEST_F(MainWindowTest, SaveCancelledLeavesFileAndEditsAlone)
     EXPECT_EQ(ReadAll(path), QByteArray(reinterpret_cast<const char *>(model.bytes.data()),
                                         qsizetype(model.bytes.size())));
     EXPECT_EQ(window->Materials().Entries[3].Modified, 1);
-    EXPECT_TRUE(Button(*window, "Button2")->isEnabled());
-    EXPECT_EQ(Lines(*window, "texlist"), linesBefore);
+    EXPECT_TRUE(Button(*window, "saveButton")->isEnabled());
+    EXPECT_EQ(Lines(*window, "materialList"), linesBefore);
 }
 
 TEST_F(MainWindowTest, SaveConfirmedPatchesOnlyTheModifiedRecordAndRescans)
@@ -686,7 +689,7 @@ TEST_F(MainWindowTest, SaveConfirmedPatchesOnlyTheModifiedRecordAndRescans)
     const MaterialRecord edited = window->Materials().Records[3];
 
     script.confirmations.push_back(true);
-    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
 
     std::vector<std::uint8_t> expected = model.bytes;
     std::copy(edited.Bytes.begin(), edited.Bytes.end(),
@@ -696,8 +699,8 @@ TEST_F(MainWindowTest, SaveConfirmedPatchesOnlyTheModifiedRecordAndRescans)
                                  qsizetype(expected.size())));
     EXPECT_TRUE(script.errorTexts.isEmpty());
     EXPECT_EQ(window->Materials().Entries[3].Modified, 0);
-    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
-    EXPECT_TRUE(Lines(*window, "texlist")[3].endsWith(QStringLiteral("  00 FF 00 FF")));
+    EXPECT_FALSE(Button(*window, "saveButton")->isEnabled());
+    EXPECT_TRUE(Lines(*window, "materialList")[3].endsWith(QStringLiteral("  00 FF 00 FF")));
 }
 
 struct BackupSettingCase {
@@ -724,7 +727,7 @@ TEST_P(BackupSettingTest, TheFirstSaveKeepsTheFileInItsBackupUnlessTurnedOff)
     for (int row : {3, 1}) {
         SendBackGreenDiffuse(*window, row);
         script.confirmations.push_back(true);
-        QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
     }
     EXPECT_TRUE(script.errorTexts.isEmpty());
     EXPECT_NE(ReadAll(path), original);
@@ -754,14 +757,14 @@ TEST_F(MainWindowTest, ABackupThatCannotBeMadeBlocksTheSaveAndSaysWhy)
     SendBackGreenDiffuse(*window, 3);
 
     script.confirmations.push_back(true);
-    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
 
     ASSERT_EQ(script.errorTexts.size(), 1);
     EXPECT_TRUE(script.errorTexts.first().contains(QLatin1String("Could not make the backup copy")))
         << script.errorTexts.first().toStdString();
     EXPECT_EQ(ReadAll(path), original);
     EXPECT_EQ(window->Materials().Entries[3].Modified, 1);
-    EXPECT_TRUE(Button(*window, "Button2")->isEnabled());
+    EXPECT_TRUE(Button(*window, "saveButton")->isEnabled());
 }
 
 enum class SaveFault { ReadOnly, Removed, ChangedOnDisk };
@@ -811,7 +814,7 @@ TEST_P(SaveFailureTest, ReportsWhyAndKeepsTheEditsMarked)
     const QByteArray before = ReadAll(path);
 
     script.confirmations.push_back(true);
-    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
 
     ASSERT_EQ(script.errorTexts.size(), 1);
     EXPECT_EQ(script.errorCaptions.first(), QStringLiteral("Tintmark"));
@@ -820,8 +823,8 @@ TEST_P(SaveFailureTest, ReportsWhyAndKeepsTheEditsMarked)
     EXPECT_TRUE(script.errorTexts.first().contains(Native(path)));
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(window->Materials().Entries[3].Modified, 1);
-    EXPECT_TRUE(Button(*window, "Button2")->isEnabled());
-    EXPECT_EQ(Lines(*window, "texlist").size(), 5);
+    EXPECT_TRUE(Button(*window, "saveButton")->isEnabled());
+    EXPECT_EQ(Lines(*window, "materialList").size(), 5);
 }
 
 const SaveFailureCase SaveFailureCases[] = {
@@ -854,7 +857,7 @@ TEST(WindowDialogsTest, ConfirmationBoxHasNoIconAndCancelAnswersNo)
 TEST_F(MainWindowTest, AboutShowsTheBoxModallyAtTheWindowCornerWithTheDescription)
 {
     auto window = MakeWindow();
-    TAboutForm about(window.get());
+    AboutBox about(window.get());
     window->SetAboutBox(&about);
     window->show();
     window->move(120, 90);
@@ -866,7 +869,7 @@ TEST_F(MainWindowTest, AboutShowsTheBoxModallyAtTheWindowCornerWithTheDescriptio
         shownAt = about.pos();
         about.reject();
     });
-    QTest::mouseClick(Button(*window, "Button3"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "aboutButton"), Qt::LeftButton);
 
     EXPECT_TRUE(wasModal);
     EXPECT_EQ(shownAt, window->pos());
@@ -882,9 +885,9 @@ namespace {
 
 class OpenModelTest : public MainWindowTest {
 protected:
-    static QString FileName(TForm1 &window)
+    static QString FileName(MainWindow &window)
     {
-        return window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
+        return window.findChild<QLineEdit *>(QStringLiteral("modelPathEdit"))->text();
     }
 };
 
@@ -908,13 +911,13 @@ TEST_F(OpenModelTest, AModelNamedAtStartIsOpenedAsIfChosenWithTheButton)
     EXPECT_TRUE(opened);
     EXPECT_EQ(window->ModelFilePath(), Native(path));
     EXPECT_EQ(FileName(*window), StartName);
-    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+    EXPECT_EQ(Lines(*window, "materialList"), ExpectedLines("LOD"));
     EXPECT_EQ(Status(*window), QStringLiteral("5 Materials found"));
-    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+    EXPECT_FALSE(Button(*window, "saveButton")->isEnabled());
     EXPECT_TRUE(script.errorTexts.isEmpty());
 
     script.files.push_back(std::nullopt);
-    window->loaditClick();
+    window->openModel();
     EXPECT_EQ(script.fileDialogFolders, QStringList{workDir.path()});
     window->close();
     EXPECT_EQ(Stored(QStringLiteral("Load")).toString(), Native(workDir.path() + QLatin1Char('/')));
@@ -959,7 +962,7 @@ TEST_P(UnopenableModelTest, IsNamedInAnErrorAndChangesNothing)
                   .arg(Native(path), QString::fromLatin1(GetParam().reason)));
     EXPECT_EQ(window->ModelFilePath(), Native(earlier));
     EXPECT_EQ(FileName(*window), QStringLiteral("earlier.mdl"));
-    EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD"));
+    EXPECT_EQ(Lines(*window, "materialList"), ExpectedLines("LOD"));
 }
 
 const UnopenableCase UnopenableCases[] = {
@@ -994,15 +997,15 @@ bool DropLinks(QWidget *target, const QList<QUrl> &urls)
 TEST_F(OpenModelTest, ADroppedFileIsOpenedWhereverItLands)
 {
     const QString path = WriteModel(QStringLiteral("glider.mdl"));
-    for (const char *where : {"Form1", "Edit1", "NumEdit5"}) {
+    for (const char *where : {"MainWindow", "modelPathEdit", "specularPowerEdit"}) {
         auto window = MakeWindow();
-        QWidget *target = QLatin1String(where) == QLatin1String("Form1")
+        QWidget *target = QLatin1String(where) == QLatin1String("MainWindow")
                               ? window.get()
                               : window->findChild<QWidget *>(QString::fromLatin1(where));
         ASSERT_NE(target, nullptr) << where;
         EXPECT_TRUE(DropLinks(target, {QUrl::fromLocalFile(path)})) << where;
         EXPECT_EQ(FileName(*window), QStringLiteral("glider.mdl")) << where;
-        EXPECT_EQ(Lines(*window, "texlist"), ExpectedLines("LOD")) << where;
+        EXPECT_EQ(Lines(*window, "materialList"), ExpectedLines("LOD")) << where;
     }
     EXPECT_TRUE(script.errorTexts.isEmpty());
 }
@@ -1051,7 +1054,7 @@ protected:
 
     QListWidget *List() const
     {
-        return window->findChild<QListWidget *>(QStringLiteral("texlist"));
+        return window->findChild<QListWidget *>(QStringLiteral("materialList"));
     }
 
     // Opens the row menu as a right click on `row` does (or the menu key on the selected row)
@@ -1098,15 +1101,15 @@ protected:
     void SendBack(int row, const QString &power)
     {
         List()->setCurrentRow(row);
-        auto *field = window->findChild<QLineEdit *>(QStringLiteral("NumEdit5"));
+        auto *field = window->findChild<QLineEdit *>(QStringLiteral("specularPowerEdit"));
         field->setText(power);
-        QTest::mouseClick(Button(*window, "Button6"), Qt::LeftButton);
+        QTest::mouseClick(Button(*window, "sendBackButton"), Qt::LeftButton);
     }
 
     bool Bold(int row) const { return List()->item(row)->font().bold(); }
 
     QString path;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 const QString Revert = QStringLiteral("Revert to File Values");
@@ -1126,14 +1129,14 @@ TEST_F(RowMenuTest, EachRowsToolTipShowsItsLineAndTexturesAndUnsavedRowsAreBold)
     }
 
     SendBack(3, QStringLiteral("4"));
-    const QStringList lines = Lines(*window, "texlist");
+    const QStringList lines = Lines(*window, "materialList");
     EXPECT_EQ(lines.size(), 5);
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(Bold(row), row == 3) << row;
     EXPECT_TRUE(List()->item(3)->toolTip().startsWith(lines[3] + QLatin1Char('\n')));
 
     script.confirmations.push_back(true);
-    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
     for (int row = 0; row < 5; ++row)
         EXPECT_FALSE(Bold(row)) << "saved " << row;
 }
@@ -1144,7 +1147,7 @@ TEST_F(RowMenuTest, RevertIsOfferedOnlyForAnUnsavedRowAndPutsTheFileValuesBack)
     ASSERT_TRUE(offered.has_value());
     EXPECT_EQ(*offered, (QMap<QString, bool>{{Revert, false}, {Copy, true}, {Paste, false}}));
 
-    const QStringList fileLines = Lines(*window, "texlist");
+    const QStringList fileLines = Lines(*window, "materialList");
     SendBack(1, QStringLiteral("4"));
     SendBack(3, QStringLiteral("5"));
     ASSERT_EQ(window->Materials().Entries[1].Modified, 1);
@@ -1158,15 +1161,15 @@ TEST_F(RowMenuTest, RevertIsOfferedOnlyForAnUnsavedRowAndPutsTheFileValuesBack)
     EXPECT_EQ(table.Entries[1].DisplaySpecularPower, table.ScannedRecords[1].SpecularPower());
     EXPECT_EQ(List()->currentRow(), 1);
     EXPECT_TRUE(List()->item(1)->isSelected());
-    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("NumEdit5"))->text(),
+    EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("specularPowerEdit"))->text(),
               QString::number(double(table.ScannedRecords[1].SpecularPower())));
     EXPECT_FALSE(Bold(1));
-    EXPECT_TRUE(Button(*window, "Button2")->isEnabled()) << "row 3 still waits to be saved";
+    EXPECT_TRUE(Button(*window, "saveButton")->isEnabled()) << "row 3 still waits to be saved";
 
     UseMenu(3, Revert);
     EXPECT_EQ(table.Records[3], table.ScannedRecords[3]);
-    EXPECT_EQ(Lines(*window, "texlist"), fileLines);
-    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+    EXPECT_EQ(Lines(*window, "materialList"), fileLines);
+    EXPECT_FALSE(Button(*window, "saveButton")->isEnabled());
 }
 
 TEST_F(RowMenuTest, PasteWritesTheCopiedValuesButNotTheTexturesAndLastsAcrossRescans)
@@ -1177,7 +1180,7 @@ TEST_F(RowMenuTest, PasteWritesTheCopiedValuesButNotTheTexturesAndLastsAcrossRes
     UseMenu(0, Copy);
     const MaterialRecord target = table.ScannedRecords[3];
 
-    QTest::mouseClick(Button(*window, "scan"), Qt::LeftButton); // a copy outlives the scan
+    QTest::mouseClick(Button(*window, "rescanButton"), Qt::LeftButton); // a copy outlives the scan
     List()->setCurrentRow(1);
     const auto offered = UseMenu(3, Paste);
     ASSERT_TRUE(offered.has_value());
@@ -1190,10 +1193,10 @@ TEST_F(RowMenuTest, PasteWritesTheCopiedValuesButNotTheTexturesAndLastsAcrossRes
         EXPECT_EQ(pasted.Bytes[i], textureIndex ? target.Bytes[i] : copied.Bytes[i]) << i;
     }
     EXPECT_EQ(table.Entries[3].Modified, 1);
-    EXPECT_EQ(Lines(*window, "texlist")[3].mid(22), Lines(*window, "texlist")[0].mid(22));
+    EXPECT_EQ(Lines(*window, "materialList")[3].mid(22), Lines(*window, "materialList")[0].mid(22));
     EXPECT_TRUE(List()->item(3)->isSelected());
     EXPECT_TRUE(Bold(3));
-    EXPECT_TRUE(Button(*window, "Button2")->isEnabled());
+    EXPECT_TRUE(Button(*window, "saveButton")->isEnabled());
 
     // Another file: the copy is still there.
     Choose(*window, WriteModel(QStringLiteral("other.mdl")));
@@ -1209,7 +1212,7 @@ TEST_F(RowMenuTest, ARetryAfterASaveThatFailedPartWayWritesExactlyTheIntendedFil
     SendBack(1, QStringLiteral("4"));
     SendBack(3, QStringLiteral("5"));
     script.confirmations.push_back(true);
-    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
     ASSERT_EQ(script.errorTexts.size(), 1);
     EXPECT_TRUE(script.errorTexts.first().contains(QLatin1String("Could not write material 4")))
         << script.errorTexts.first().toStdString();
@@ -1226,10 +1229,10 @@ TEST_F(RowMenuTest, ARetryAfterASaveThatFailedPartWayWritesExactlyTheIntendedFil
                                     qsizetype(record.Bytes.size())));
     }
     script.confirmations.push_back(true);
-    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
     EXPECT_EQ(script.errorTexts.size(), 1) << script.errorTexts.last().toStdString();
     EXPECT_EQ(ReadAll(path), intended);
-    EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+    EXPECT_FALSE(Button(*window, "saveButton")->isEnabled());
     EXPECT_EQ(window->Materials().Entries[1].Modified, 0);
 }
 
@@ -1241,11 +1244,11 @@ TEST_F(RowMenuTest, AScanForgetsWhatEarlierSavesWrote)
     SendBack(3, QStringLiteral("5"));
     const MaterialRecord tried = window->Materials().Records[3];
     script.confirmations.push_back(true);
-    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
     ASSERT_EQ(script.errorTexts.size(), 1);
 
     window->SetSaveFaults({});
-    QTest::mouseClick(Button(*window, "scan"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "rescanButton"), Qt::LeftButton);
     SendBack(3, QStringLiteral("7"));
     // Another program leaves in row 3 the record the failed save had tried there.
     {
@@ -1256,7 +1259,7 @@ TEST_F(RowMenuTest, AScanForgetsWhatEarlierSavesWrote)
     }
     const QByteArray before = ReadAll(path);
     script.confirmations.push_back(true);
-    QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
     ASSERT_EQ(script.errorTexts.size(), 2);
     EXPECT_TRUE(script.errorTexts.last().contains(QLatin1String("changed on disk")))
         << script.errorTexts.last().toStdString();
@@ -1312,16 +1315,16 @@ protected:
         EXPECT_TRUE(script.errorTexts.isEmpty()) << script.errorTexts.join('|').toStdString();
         EXPECT_EQ(window->Materials().Records[1].SpecularPower(), 12.0f);
         script.confirmations.push_back(true);
-        QTest::mouseClick(Button(*window, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
         EXPECT_TRUE(script.errorTexts.isEmpty()) << script.errorTexts.join('|').toStdString();
-        EXPECT_FALSE(Button(*window, "Button2")->isEnabled());
+        EXPECT_FALSE(Button(*window, "saveButton")->isEnabled());
         EXPECT_EQ(window->Materials().Entries[1].Modified, 0);
         EXPECT_EQ(window->Materials().ScannedRecords[1].SpecularPower(), 12.0f);
     }
 
     QComboBox *SlotChooser() const
     {
-        return window->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+        return window->findChild<QComboBox *>(QStringLiteral("textureSlotChooser"));
     }
 };
 
@@ -1349,7 +1352,7 @@ TEST_F(HandlerErrorTest, SendingTheRowBack)
 {
     List()->setCurrentRow(0);
     ExpectTheGeneralError(ListIndexOutOfBounds);
-    QTest::mouseClick(Button(*window, "Button6"), Qt::LeftButton);
+    QTest::mouseClick(Button(*window, "sendBackButton"), Qt::LeftButton);
     ExpectTheGeneralError(ListIndexOutOfBounds);
     EXPECT_EQ(window->Materials().Entries[0].Modified, 1) << "the send back itself was done";
     ExpectTheWindowStillWorks();

@@ -59,21 +59,23 @@ TEST_P(FillTest, SelectingARowShowsThatMaterial)
 {
     const FillCase &c = GetParam();
     Open({PlainMaterial(), c.record});
-    Click("Button13"); // a marker to hide
-    QTest::keyClick(Find<QListWidget>("texlist"), Qt::Key_Down);
-    QTest::keyClick(Find<QListWidget>("texlist"), Qt::Key_Down);
-    ASSERT_EQ(Find<QListWidget>("texlist")->currentRow(), 1);
+    Click("putDiffuseBackButton"); // a marker to hide
+    QTest::keyClick(Find<QListWidget>("materialList"), Qt::Key_Down);
+    QTest::keyClick(Find<QListWidget>("materialList"), Qt::Key_Down);
+    ASSERT_EQ(Find<QListWidget>("materialList")->currentRow(), 1);
 
-    EXPECT_EQ(Colour("Shape2"), c.diffuse);
-    EXPECT_EQ(Colour("Shape3"), c.specular);
+    EXPECT_EQ(Colour("diffuseSwatch"), c.diffuse);
+    EXPECT_EQ(Colour("specularSwatch"), c.specular);
     EXPECT_EQ(window->Swatch(0).Alpha, c.record.DiffuseColor(ColourChannel::Alpha));
-    EXPECT_EQ(Text("NumEdit5"), QString::fromLatin1(c.power));
-    EXPECT_EQ(Text("NumEdit6"), QString::fromLatin1(c.detail));
-    EXPECT_EQ(Find<QComboBox>("alphatest")->currentText(), QString::fromLatin1(c.alphaTest));
-    EXPECT_EQ(Find<QComboBox>("sourceblend")->currentText(), QString::fromLatin1(c.sourceBlend));
-    EXPECT_EQ(Find<QComboBox>("destblend")->currentText(), QString::fromLatin1(c.destBlend));
-    EXPECT_EQ(Text("NumEdit18"), QString::fromLatin1(c.flags1));
-    EXPECT_EQ(Text("NumEdit19"), QString::fromLatin1(c.flags2));
+    EXPECT_EQ(Text("specularPowerEdit"), QString::fromLatin1(c.power));
+    EXPECT_EQ(Text("detailMapScaleEdit"), QString::fromLatin1(c.detail));
+    EXPECT_EQ(Find<QComboBox>("alphaTestChooser")->currentText(), QString::fromLatin1(c.alphaTest));
+    EXPECT_EQ(Find<QComboBox>("sourceBlendChooser")->currentText(),
+              QString::fromLatin1(c.sourceBlend));
+    EXPECT_EQ(Find<QComboBox>("destinationBlendChooser")->currentText(),
+              QString::fromLatin1(c.destBlend));
+    EXPECT_EQ(Text("flags1Edit"), QString::fromLatin1(c.flags1));
+    EXPECT_EQ(Text("flags2Edit"), QString::fromLatin1(c.flags2));
     EXPECT_EQ(Texture(), QString::fromLatin1(c.texture));
     EXPECT_TRUE(VisibleMarkers().isEmpty());
 }
@@ -83,7 +85,7 @@ TEST_P(FillTest, SendBackWithoutChangesKeepsEveryStoredWordAndSettles)
     const FillCase &c = GetParam();
     Open({PlainMaterial(), c.record});
     Select(1);
-    Click("Button6");
+    Click("sendBackButton");
     MaterialRecord expected = c.record;
     // Colours go back as the nearest byte value below; the rest exactly as stored.
     const auto onByteGrid = [](float channel) {
@@ -94,7 +96,7 @@ TEST_P(FillTest, SendBackWithoutChangesKeepsEveryStoredWordAndSettles)
         expected.SetSpecularColor(channel, onByteGrid(c.record.SpecularColor(channel)));
     }
     EXPECT_EQ(window->Materials().Records[1].Bytes, expected.Bytes);
-    Click("Button6");
+    Click("sendBackButton");
     EXPECT_EQ(window->Materials().Records[1].Bytes, expected.Bytes);
 }
 
@@ -131,9 +133,9 @@ TEST_P(TextureLineTest, ShowsTheSlotsTextureOrNoTexture)
     Open({m});
     Select(0);
     if (c.typedFlags)
-        Type("NumEdit18", QString::fromLatin1(c.typedFlags));
+        Type("flags1Edit", QString::fromLatin1(c.typedFlags));
 
-    QComboBox *slotChooser = Find<QComboBox>("ComboBox2");
+    QComboBox *slotChooser = Find<QComboBox>("textureSlotChooser");
     for (int i = 0; i < c.slot; ++i)
         QTest::keyClick(slotChooser, Qt::Key_Down);
     ASSERT_EQ(slotChooser->currentIndex(), c.slot);
@@ -158,18 +160,18 @@ TEST_F(PanelTest, TextureIndexOutsideTheListFailsAndKeepsTheLine)
 
     for (int row : {1, 2}) {
         {
-            const QSignalBlocker blocker(Find<QListWidget>("texlist"));
+            const QSignalBlocker blocker(Find<QListWidget>("materialList"));
             Select(row);
         }
         try {
-            window->texlistClick();
+            window->showSelectedMaterial();
             ADD_FAILURE() << "no error for row " << row;
         } catch (const std::exception &error) {
             EXPECT_STREQ(error.what(), "List index out of bounds");
         }
         EXPECT_EQ(Texture(), QStringLiteral("wing_t.dds"));
         // The fill before the failing step stays done.
-        EXPECT_EQ(Text("NumEdit18"), QStringLiteral("0"));
+        EXPECT_EQ(Text("flags1Edit"), QStringLiteral("0"));
     }
 }
 
@@ -177,20 +179,20 @@ TEST_F(PanelTest, UnnamedValuesChangeOnlyWhenTheUserChoosesAnItem)
 {
     Open({Material(0, 0, 0, 1, 11, -3, 9, 0, 0, 0)});
     Select(0);
-    EXPECT_EQ(Find<QComboBox>("destblend")->currentIndex(), -1);
-    Type("NumEdit5", QStringLiteral("3"));
-    Click("Button6");
+    EXPECT_EQ(Find<QComboBox>("destinationBlendChooser")->currentIndex(), -1);
+    Type("specularPowerEdit", QStringLiteral("3"));
+    Click("sendBackButton");
     const MaterialRecord &stored = window->Materials().Records[0];
     EXPECT_EQ(stored.SpecularPower(), 3.0f);
     EXPECT_EQ(stored.SourceBlend(), 11);
     EXPECT_EQ(stored.DestinationBlend(), -3);
     EXPECT_EQ(stored.AlphaTestFunction(), 9);
 
-    QComboBox *source = Find<QComboBox>("sourceblend");
+    QComboBox *source = Find<QComboBox>("sourceBlendChooser");
     source->setFocus();
     QTest::keyClick(source, Qt::Key_Down);
     ASSERT_EQ(source->currentText(), QStringLiteral("Zero"));
-    Click("Button6");
+    Click("sendBackButton");
     EXPECT_EQ(window->Materials().Records[0].SourceBlend(), 1);
     EXPECT_EQ(window->Materials().Records[0].DestinationBlend(), -3);
     EXPECT_EQ(window->Materials().Records[0].AlphaTestFunction(), 9);
@@ -204,10 +206,10 @@ struct TypedFlagCase {
 };
 
 const TypedFlagCase TypedFlagCases[] = {
-    {"LargestUnsignedWord", "NumEdit18", "4294967295", 0xFFFFFFFF},
-    {"MinusOne", "NumEdit18", "-1", 0xFFFFFFFF},
-    {"TopBitOnly", "NumEdit19", "2147483648", 0x80000000},
-    {"Plain", "NumEdit19", "1042", 1042},
+    {"LargestUnsignedWord", "flags1Edit", "4294967295", 0xFFFFFFFF},
+    {"MinusOne", "flags1Edit", "-1", 0xFFFFFFFF},
+    {"TopBitOnly", "flags2Edit", "2147483648", 0x80000000},
+    {"Plain", "flags2Edit", "1042", 1042},
 };
 
 class TypedFlagTest : public PanelTest, public testing::WithParamInterface<TypedFlagCase> {};
@@ -218,10 +220,10 @@ TEST_P(TypedFlagTest, IsStoredAsThatWord)
     Open({PlainMaterial()});
     Select(0);
     Type(c.field, QString::fromLatin1(c.typed));
-    Click("Button6");
+    Click("sendBackButton");
     const MaterialRecord &stored = window->Materials().Records[0];
     const std::int32_t word =
-        c.field == std::string_view("NumEdit18") ? stored.Flags1() : stored.Flags2();
+        c.field == std::string_view("flags1Edit") ? stored.Flags1() : stored.Flags2();
     EXPECT_EQ(std::uint32_t(word), c.stored);
 }
 
@@ -235,17 +237,17 @@ TEST_F(PanelTest, OutOfRangeChannelsShowClampedAndStayUntilReplaced)
     SetDiffuse(m, 1.5f, -0.25f, nan, 0.3f);
     Open({m});
     Select(0);
-    EXPECT_EQ(Colour("Shape2"), 0x0000FF);
-    Click("Button6");
+    EXPECT_EQ(Colour("diffuseSwatch"), 0x0000FF);
+    Click("sendBackButton");
     const MaterialRecord &kept = window->Materials().Records[0];
     EXPECT_EQ(kept.DiffuseColor(ColourChannel::Red), 1.5f);
     EXPECT_EQ(kept.DiffuseColor(ColourChannel::Green), -0.25f);
     EXPECT_TRUE(std::isnan(kept.DiffuseColor(ColourChannel::Blue)));
     EXPECT_EQ(kept.DiffuseColor(ColourChannel::Alpha), 0.3f);
 
-    Click("Button4");
-    Click("Button13");
-    Click("Button6");
+    Click("takeDiffuseButton");
+    Click("putDiffuseBackButton");
+    Click("sendBackButton");
     const MaterialRecord &replaced = window->Materials().Records[0];
     EXPECT_EQ(replaced.DiffuseColor(ColourChannel::Red), 1.0f);
     EXPECT_EQ(replaced.DiffuseColor(ColourChannel::Green), 0.0f);
@@ -261,24 +263,24 @@ TEST_F(PanelTest, ParametersTheFieldsCannotShowStayUntilTheirFieldIsEdited)
     m.SetUnknown1(-1.0e6f);
     Open({m});
     Select(0);
-    EXPECT_EQ(Text("NumEdit6"), QStringLiteral("100000000"));
-    EXPECT_EQ(Text("NumEdit12"), QStringLiteral("-1000"));
+    EXPECT_EQ(Text("detailMapScaleEdit"), QStringLiteral("100000000"));
+    EXPECT_EQ(Text("unknown1Edit"), QStringLiteral("-1000"));
 
     // A colour edit, with focus passing through the parameter fields on the way.
-    Click("Button4");
-    Field("NumEdit5")->setFocus();
-    Field("NumEdit6")->setFocus();
-    Type("NumEdit1", QStringLiteral("10"));
-    Click("Button13");
-    Click("Button6");
+    Click("takeDiffuseButton");
+    Field("specularPowerEdit")->setFocus();
+    Field("detailMapScaleEdit")->setFocus();
+    Type("redEdit", QStringLiteral("10"));
+    Click("putDiffuseBackButton");
+    Click("sendBackButton");
     const MaterialRecord &kept = window->Materials().Records[0];
     EXPECT_EQ(kept.Word(RecordOffset::SpecularPower), 0x7FC0BEEFu);
     EXPECT_EQ(kept.DetailMapScale(), 5.0e9f);
     EXPECT_EQ(kept.Unknown1(), -1.0e6f);
     EXPECT_EQ(kept.DiffuseColor(ColourChannel::Red), float(10 / 255.0));
 
-    Type("NumEdit6", QStringLiteral("7"));
-    Click("Button6");
+    Type("detailMapScaleEdit", QStringLiteral("7"));
+    Click("sendBackButton");
     const MaterialRecord &edited = window->Materials().Records[0];
     EXPECT_EQ(edited.DetailMapScale(), 7.0f);
     EXPECT_EQ(edited.Word(RecordOffset::SpecularPower), 0x7FC0BEEFu);
@@ -292,7 +294,7 @@ TEST_F(PanelTest, AlphaNotOnTheByteGridSurvivesRepeatedSendBacks)
     Open({m});
     Select(0);
     for (int i = 0; i < 3; ++i)
-        Click("Button6");
+        Click("sendBackButton");
     EXPECT_EQ(window->Materials().Records[0].DiffuseColor(ColourChannel::Alpha), 0.3f);
 }
 
@@ -301,51 +303,51 @@ TEST_F(PanelTest, SendBackMarksRefreshesEnablesSaveAndReselects)
     Open({PlainMaterial(), PlainMaterial()});
     Select(1);
     script.colours.push_back(QColor(0, 255, 0));
-    Click("Button5");
-    Click("Button13");
-    ASSERT_EQ(VisibleMarkers(), QStringList{QStringLiteral("Shape6")});
-    Click("Button6");
+    Click("colourSelectorButton");
+    Click("putDiffuseBackButton");
+    ASSERT_EQ(VisibleMarkers(), QStringList{QStringLiteral("diffuseMarker")});
+    Click("sendBackButton");
 
     EXPECT_EQ(window->Materials().Entries[1].Modified, 1);
     EXPECT_EQ(window->Materials().Entries[0].Modified, 0);
-    EXPECT_TRUE(Find<QPushButton>("Button2")->isEnabled());
-    QListWidget *list = Find<QListWidget>("texlist");
+    EXPECT_TRUE(Find<QPushButton>("saveButton")->isEnabled());
+    QListWidget *list = Find<QListWidget>("materialList");
     ASSERT_EQ(list->selectedItems().size(), 1);
     EXPECT_EQ(list->row(list->selectedItems().front()), 1);
     EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral("  00 FF 00 00")))
         << list->item(1)->text().toStdString();
     EXPECT_TRUE(VisibleMarkers().isEmpty());
-    EXPECT_EQ(Colour("Shape2"), 0x00FF00);
+    EXPECT_EQ(Colour("diffuseSwatch"), 0x00FF00);
 }
 
 TEST_F(PanelTest, SendBackWithoutASelectedRowChangesNothing)
 {
     Open({PlainMaterial()});
     Select(0);
-    Type("NumEdit5", QStringLiteral("77"));
-    window->scanClick();
+    Type("specularPowerEdit", QStringLiteral("77"));
+    window->rescan();
     const MaterialRecord before = window->Materials().Records[0];
-    const QString line = Find<QListWidget>("texlist")->item(0)->text();
-    Click("Button6");
+    const QString line = Find<QListWidget>("materialList")->item(0)->text();
+    Click("sendBackButton");
     EXPECT_EQ(window->Materials().Records[0].Bytes, before.Bytes);
     EXPECT_EQ(window->Materials().Entries[0].Modified, 0);
-    EXPECT_FALSE(Find<QPushButton>("Button2")->isEnabled());
-    EXPECT_EQ(Find<QListWidget>("texlist")->item(0)->text(), line);
-    EXPECT_EQ(Text("NumEdit5"), QStringLiteral("77"));
+    EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
+    EXPECT_EQ(Find<QListWidget>("materialList")->item(0)->text(), line);
+    EXPECT_EQ(Text("specularPowerEdit"), QStringLiteral("77"));
 }
 
 TEST_F(PanelTest, SendBackThenSaveWritesExactlyThatRecord)
 {
     Open({PlainMaterial(), PlainMaterial(), PlainMaterial()});
     Select(2);
-    Type("NumEdit7", QStringLiteral("2.5"));
-    Type("NumEdit18", QStringLiteral("4294967295"));
-    Click("Button6");
+    Type("bumpMapScaleEdit", QStringLiteral("2.5"));
+    Type("flags1Edit", QStringLiteral("4294967295"));
+    Click("sendBackButton");
     const MaterialRecord sent = window->Materials().Records[2];
     ASSERT_EQ(sent.BumpMapScale(), 2.5f);
     ASSERT_EQ(sent.Flags1(), -1);
 
-    Click("Button2");
+    Click("saveButton");
     std::vector<std::uint8_t> expected = model.bytes;
     std::copy(sent.Bytes.begin(), sent.Bytes.end(), expected.begin() + model.materialOffsets[2]);
     QFile file(modelPath);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "colourswatch.h"
+#include "mainwindow.h"
 #include "materialrecord.h"
 #include "modelgen.h"
 #include "numberedit.h"
-#include "colourswatch.h"
 #include "testsettingsstore.h"
-#include "mainwindow.h"
 #include "windowdialogs.h"
 
 #include <QColorDialog>
@@ -111,7 +111,7 @@ protected:
     {
         ASSERT_TRUE(settings.isValid());
         ASSERT_TRUE(workDir.isValid());
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<MainWindow>();
         window->SetDialogs(std::make_unique<ScriptedDialogs>(script));
     }
 
@@ -129,7 +129,7 @@ protected:
         file.write(reinterpret_cast<const char *>(model.bytes.data()), qint64(model.bytes.size()));
         file.close();
         script.file = modelPath;
-        window->loaditClick();
+        window->openModel();
         ASSERT_EQ(window->Materials().MaterialCount, int(materials.size()));
     }
 
@@ -139,28 +139,29 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    TNumEdit *Field(const char *name) const { return Find<TNumEdit>(name); }
+    NumberEdit *Field(const char *name) const { return Find<NumberEdit>(name); }
     QString Text(const char *name) const { return Field(name)->text(); }
-    int Colour(const char *shape) const { return Find<TShape>(shape)->BrushColor(); }
-    QString Texture() const { return Find<QLabel>("Label22")->text(); }
+    int Colour(const char *shape) const { return Find<ColourSwatch>(shape)->BrushColor(); }
+    QString Texture() const { return Find<QLabel>("slotTextureLabel")->text(); }
     void Click(const char *button) const
     {
         QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
     }
-    void Select(int row) const { Find<QListWidget>("texlist")->setCurrentRow(row); }
+    void Select(int row) const { Find<QListWidget>("materialList")->setCurrentRow(row); }
     // The names of the visible markers.
     QStringList VisibleMarkers() const
     {
         QStringList shown;
-        for (const char *name : {"Shape6", "Shape7", "Shape8", "Shape9"})
-            if (Find<TShape>(name)->isVisibleTo(window.get()))
+        for (const char *name :
+             {"diffuseMarker", "specularMarker", "hiddenSpecularMarker", "emissiveMarker"})
+            if (Find<ColourSwatch>(name)->isVisibleTo(window.get()))
                 shown.append(QString::fromLatin1(name));
         return shown;
     }
     // Replaces a field's text as the user would type it.
     void Type(const char *name, const QString &text) const
     {
-        TNumEdit *field = Field(name);
+        NumberEdit *field = Field(name);
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -170,7 +171,7 @@ protected:
     hueforge::testing::TestSettingsStore settings;
     QTemporaryDir workDir;
     DialogScript script;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
     hueforge::sample::GeneratedModel model;
     QString modelPath;
 };

@@ -1,11 +1,11 @@
 // The texture picture beside the "Texture Assignment" group, and its viewer, in the window.
 #include "addonfolders.h"
 #include "filesystempath.h"
+#include "mainwindow.h"
 #include "materialwriter.h"
 #include "samepicture.h"
 #include "testsettingsstore.h"
 #include "texturepreview.h"
-#include "mainwindow.h"
 #include "windowdialogs.h"
 
 #include <QCheckBox>
@@ -72,7 +72,7 @@ protected:
         layout.materialBlocks = {Materials()};
         layout.verticesPerBlock = 4;
         testing::WriteFileBytes(tree.model, hueforge::sample::GenerateModel(layout).bytes);
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<MainWindow>();
         window->SetDialogs(std::make_unique<NoDialogs>(errors));
         ASSERT_TRUE(window->OpenModelFile(PathText(tree.model)));
         preview = window->findChild<TexturePreview *>(QStringLiteral("TexturePreview"));
@@ -81,19 +81,19 @@ protected:
 
     void Select(int row)
     {
-        window->findChild<QListWidget *>(QStringLiteral("texlist"))->setCurrentRow(row);
+        window->findChild<QListWidget *>(QStringLiteral("materialList"))->setCurrentRow(row);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
     }
     void ChooseSlot(int slot)
     {
-        auto *chooser = window->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+        auto *chooser = window->findChild<QComboBox *>(QStringLiteral("textureSlotChooser"));
         chooser->setCurrentIndex(slot);
         emit chooser->activated(slot);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
     }
     QString Label22() const
     {
-        return window->findChild<QLabel *>(QStringLiteral("Label22"))->text();
+        return window->findChild<QLabel *>(QStringLiteral("slotTextureLabel"))->text();
     }
     QComboBox *Liveries() const
     {
@@ -120,14 +120,14 @@ protected:
     testing::TempDir dir;
     const testing::AddonFolders tree = testing::MakeAddonFolders(dir.path());
     QStringList errors;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
     TexturePreview *preview = nullptr;
 };
 
 TEST_F(TexturePreviewTest, StandsBesideTheTextureGroupWithoutCoveringAControl)
 {
     const QRect place = preview->geometry();
-    EXPECT_EQ(preview->parentWidget()->objectName(), QStringLiteral("GroupBox1"));
+    EXPECT_EQ(preview->parentWidget()->objectName(), QStringLiteral("materialPropertiesGroup"));
     for (QWidget *control :
          preview->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (control != preview && control->isVisibleTo(window.get())) {
@@ -135,7 +135,8 @@ TEST_F(TexturePreviewTest, StandsBesideTheTextureGroupWithoutCoveringAControl)
                 << control->objectName().toStdString();
         }
     }
-    const QRect group = window->findChild<QWidget *>(QStringLiteral("GroupBox2"))->geometry();
+    const QRect group =
+        window->findChild<QWidget *>(QStringLiteral("textureAssignmentGroup"))->geometry();
     EXPECT_EQ(place.right(), group.right());
     EXPECT_LT(place.bottom(), group.top());
     // Nothing is shown before a row is selected.
@@ -253,7 +254,7 @@ TEST_F(TexturePreviewTest, DoubleClickOpensTheViewerWhereTheSimulatorFolderIsSet
     // The folder is kept with the other settings, and used at the next start.
     window.reset();
     EXPECT_EQ(Stored(QStringLiteral("SimFolder")).toString(), PathText(tree.simulator));
-    window = std::make_unique<TForm1>();
+    window = std::make_unique<MainWindow>();
     ASSERT_TRUE(window->OpenModelFile(PathText(tree.model)));
     preview = window->findChild<TexturePreview *>(QStringLiteral("TexturePreview"));
     EXPECT_EQ(preview->SimulatorFolder(), PathText(tree.simulator));
@@ -277,10 +278,10 @@ TEST_F(TexturePreviewTest, AMissingOrBrokenTextureNeverStopsEditing)
 {
     for (int row : {6, 7, 5}) {
         Select(row);
-        window->findChild<QPushButton *>(QStringLiteral("Button6"))->click();
+        window->findChild<QPushButton *>(QStringLiteral("sendBackButton"))->click();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
         EXPECT_TRUE(window->Materials().Entries[std::size_t(row)].Modified) << row;
-        EXPECT_TRUE(window->findChild<QPushButton *>(QStringLiteral("Button2"))->isEnabled());
+        EXPECT_TRUE(window->findChild<QPushButton *>(QStringLiteral("saveButton"))->isEnabled());
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

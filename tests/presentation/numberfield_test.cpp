@@ -25,21 +25,21 @@ struct FormatCase {
     std::string text;
 };
 
-class NumEditFormat : public testing::TestWithParam<FormatCase> {};
+class NumberEditFormat : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(NumEditFormat, WritesFifteenSignificantDigits)
+TEST_P(NumberEditFormat, WritesFifteenSignificantDigits)
 {
     EXPECT_EQ(FormatNumber(GetParam().value), GetParam().text);
 }
 
-TEST_P(NumEditFormat, TextReadsBackAsTheShownDigits)
+TEST_P(NumberEditFormat, TextReadsBackAsTheShownDigits)
 {
     const std::string &text = GetParam().text;
     EXPECT_EQ(FormatNumber(ParseNumber(text)), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Examples, NumEditFormat,
+    Examples, NumberEditFormat,
     testing::Values(
         FormatCase{"Whole", 255, "255"}, FormatCase{"Half", 2.5, "2.5"},
         FormatCase{"NegativeQuarter", -0.25, "-0.25"},
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"NegativeInfinity", -std::numeric_limits<double>::infinity(), "-INF"}),
     [](const auto &info) { return RowName(info); });
 
-TEST(NumEditFormatNaN, ShowsNanThatReadsBackAsNaN)
+TEST(NumberEditFormatNaN, ShowsNanThatReadsBackAsNaN)
 {
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::quiet_NaN()), "NAN");
     EXPECT_TRUE(std::isnan(ParseNumber("NAN")));
@@ -75,15 +75,15 @@ struct ParseCase {
     double value;
 };
 
-class NumEditParse : public testing::TestWithParam<ParseCase> {};
+class NumberEditParse : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(NumEditParse, FollowsStrtodInTheCLocale)
+TEST_P(NumberEditParse, FollowsStrtodInTheCLocale)
 {
     EXPECT_EQ(ParseNumber(GetParam().text), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, NumEditParse,
+    Texts, NumberEditParse,
     testing::Values(ParseCase{"Plain", "300", 300}, ParseCase{"Decimal", "2.5", 2.5},
                     ParseCase{"LeadingSpaceAndPlus", "  +7", 7},
                     ParseCase{"Exponent", "1E-5", 0.00001}, ParseCase{"StopsAtComma", "1,234", 1},
@@ -106,9 +106,9 @@ struct KeyCase {
     KeyVerdict verdict;
 };
 
-class NumEditKeyFilter : public testing::TestWithParam<KeyCase> {};
+class NumberEditKeyFilter : public testing::TestWithParam<KeyCase> {};
 
-TEST_P(NumEditKeyFilter, DecidesAndRecordsTheKey)
+TEST_P(NumberEditKeyFilter, DecidesAndRecordsTheKey)
 {
     const KeyCase &c = GetParam();
     NumberField field;
@@ -127,7 +127,7 @@ constexpr auto Swallow = KeyVerdict::Swallow;
 constexpr auto Commit = KeyVerdict::CommittedAsTab;
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, NumEditKeyFilter,
+    Keys, NumberEditKeyFilter,
     testing::Values(KeyCase{"DigitAnywhere", "12", false, false, '3', 1, 0, Accept},
                     KeyCase{"BackspaceAtEnd", "12", false, false, 8, 2, 0, Accept},
                     KeyCase{"MinusIntoEmpty", "", true, false, '-', 0, 0, Accept},
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"TabCommits", "300", false, false, 9, 3, 0, Commit}),
     [](const auto &info) { return RowName(info); });
 
-TEST(NumEditKeyFilterEnter, CommitsTheTextBeforeTheTab)
+TEST(NumberEditKeyFilterEnter, CommitsTheTextBeforeTheTab)
 {
     NumberField field;
     field.Max = 255;
@@ -184,9 +184,9 @@ struct ReadCase {
     std::string textAfter;
 };
 
-class NumEditRead : public testing::TestWithParam<ReadCase> {};
+class NumberEditRead : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(NumEditRead, RemovesTheFirstCommaAndDoesNotClamp)
+TEST_P(NumberEditRead, RemovesTheFirstCommaAndDoesNotClamp)
 {
     NumberField field;
     field.Max = 255;
@@ -196,7 +196,7 @@ TEST_P(NumEditRead, RemovesTheFirstCommaAndDoesNotClamp)
     EXPECT_EQ(field.Text, GetParam().textAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumEditRead,
+INSTANTIATE_TEST_SUITE_P(Texts, NumberEditRead,
                          testing::Values(ReadCase{"ThousandsComma", "1,234", 1234, "1234"},
                                          ReadCase{"OnlyFirstComma", "1,2,3", 12, "12,3"},
                                          ReadCase{"AboveMaxKept", "300", 300, "300"},
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumEditRead,
                                          ReadCase{"Empty", "", 0, ""}),
                          [](const auto &info) { return RowName(info); });
 
-TEST(NumEditReadLong, ReadsOnlyTheFirst255Characters)
+TEST(NumberEditReadLong, ReadsOnlyTheFirst255Characters)
 {
     NumberField field;
     field.Text = "1" + std::string(254, '0') + "5";
@@ -229,9 +229,9 @@ struct CommitCase {
     std::string textAfter;
 };
 
-class NumEditCommit : public testing::TestWithParam<CommitCase> {};
+class NumberEditCommit : public testing::TestWithParam<CommitCase> {};
 
-TEST_P(NumEditCommit, ParsesClampsAndShows)
+TEST_P(NumberEditCommit, ParsesClampsAndShows)
 {
     const CommitCase &c = GetParam();
     NumberField field;
@@ -245,7 +245,7 @@ TEST_P(NumEditCommit, ParsesClampsAndShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, NumEditCommit,
+    Texts, NumberEditCommit,
     testing::Values(CommitCase{"CommaStopsTheNumber", "1,234", -1000, 255, false, 1, "1"},
                     CommitCase{"LoneMinus", "-", -1000, 255, false, 0, "0"},
                     CommitCase{"LoneDot", ".", -1000, 255, true, 0, "0"},
@@ -301,9 +301,9 @@ struct WriteCase {
     double max = 1000;
 };
 
-class NumEditWrites : public testing::TestWithParam<WriteCase> {};
+class NumberEditWrites : public testing::TestWithParam<WriteCase> {};
 
-TEST_P(NumEditWrites, LeaveNumberLimitsAndText)
+TEST_P(NumberEditWrites, LeaveNumberLimitsAndText)
 {
     NumberField field;
     for (const Step &step : GetParam().steps)
@@ -317,7 +317,7 @@ TEST_P(NumEditWrites, LeaveNumberLimitsAndText)
 const double Big = 10000000000.0;
 
 INSTANTIATE_TEST_SUITE_P(
-    Sequences, NumEditWrites,
+    Sequences, NumberEditWrites,
     testing::Values(
         WriteCase{"StoredSettingsShowZero",
                   {Decimal(false), Minus(false), Max(255), Min(0)},
@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1e17}),
     [](const auto &info) { return RowName(info); });
 
-TEST(NumEditPadded, SaturatesOutside32BitsAndCapsTheWidth)
+TEST(NumberEditPadded, SaturatesOutside32BitsAndCapsTheWidth)
 {
     EXPECT_EQ(FormatPadded(1e12, 3), "2147483647");
     EXPECT_EQ(FormatPadded(-1e12, 3), "-2147483648");
@@ -393,7 +393,7 @@ TEST(NumEditPadded, SaturatesOutside32BitsAndCapsTheWidth)
 
 // ---- The user's locale does not reach parsing or formatting
 
-class NumEditCommaLocale : public testing::Test {
+class NumberEditCommaLocale : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -409,7 +409,7 @@ protected:
     std::string m_saved;
 };
 
-TEST_F(NumEditCommaLocale, DotStaysTheSeparator)
+TEST_F(NumberEditCommaLocale, DotStaysTheSeparator)
 {
     EXPECT_EQ(ParseNumber("2.5"), 2.5);
     EXPECT_EQ(ParseNumber("2,5"), 2);
