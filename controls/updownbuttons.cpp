@@ -1,5 +1,6 @@
 #include "updownbuttons.h"
 
+#include "handlerguard.h"
 #include "numberedit.h"
 
 #include <QKeyEvent>
@@ -27,8 +28,8 @@ UpDownButtons::UpDownButtons(QWidget *parent)
       m_down(ArrowButton(this, Qt::DownArrow, "down"))
 {
     setFocusPolicy(Qt::TabFocus);
-    connect(m_up, &QToolButton::clicked, this, &UpDownButtons::StepUp);
-    connect(m_down, &QToolButton::clicked, this, &UpDownButtons::StepDown);
+    connect(m_up, &QToolButton::clicked, this, Guarded(this, &UpDownButtons::StepUp));
+    connect(m_down, &QToolButton::clicked, this, Guarded(this, &UpDownButtons::StepDown));
 }
 
 void UpDownButtons::setPosition(int position)

@@ -2,6 +2,7 @@
 
 #include "aboutcontent.h"
 #include "filesystempath.h"
+#include "handlerguard.h"
 #include "settingstext.h"
 #include "ui_aboutbox.h"
 
@@ -52,11 +53,13 @@ AboutBox::AboutBox(QWidget *parent)
     }
 
     connect(ui->libraryList, &QListWidget::itemSelectionChanged, this,
-            &AboutBox::showLibraryDescription);
-    connect(ui->emailButton, &ImageButton::clicked, this, &AboutBox::openEmailLink);
-    connect(ui->websiteButton, &ImageButton::clicked, this, &AboutBox::openWebsiteLink);
-    connect(ui->latestVersionButton, &ImageButton::clicked, this, &AboutBox::openWebsiteLink);
-    connect(ui->closeButton, &QPushButton::clicked, this, &AboutBox::closeBox);
+            Guarded(this, &AboutBox::showLibraryDescription));
+    connect(ui->emailButton, &ImageButton::clicked, this, Guarded(this, &AboutBox::openEmailLink));
+    connect(ui->websiteButton, &ImageButton::clicked, this,
+            Guarded(this, &AboutBox::openWebsiteLink));
+    connect(ui->latestVersionButton, &ImageButton::clicked, this,
+            Guarded(this, &AboutBox::openWebsiteLink));
+    connect(ui->closeButton, &QPushButton::clicked, this, Guarded(this, &AboutBox::closeBox));
 }
 
 AboutBox::~AboutBox() = default;
@@ -86,11 +89,11 @@ void AboutBox::showEvent(QShowEvent *event)
 {
     // The window system's own show events (restoring from minimized) are no new showing.
     if (!event->spontaneous())
-        FormShow();
+        prepareForShowing();
     QDialog::showEvent(event);
 }
 
-void AboutBox::FormShow()
+void AboutBox::prepareForShowing()
 {
     if (m_topLeft)
         move(*m_topLeft);

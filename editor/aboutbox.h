@@ -46,7 +46,7 @@ public:
     static QIcon ApplicationIcon();
 
 public slots:
-    void FormShow();
+    void prepareForShowing();
     void showLibraryDescription();
     void openEmailLink();
     void openWebsiteLink();

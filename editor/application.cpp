@@ -10,6 +10,7 @@
 HueforgeApplication::HueforgeApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setWindowIcon(AboutBox::ApplicationIcon());
+    SetHandlerErrorSink([](const QString &message) { ShowError(message); });
 }
 
 bool HueforgeApplication::notify(QObject *receiver, QEvent *event)

@@ -1,5 +1,6 @@
 #include "aboutbox.h"
 #include "aboutcontent.h"
+#include "handlerguard.h"
 #include "hueforgeversion.h"
 #include "imagebutton.h"
 #include "libraryfolder.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -60,7 +62,7 @@ private:
 TEST(AboutBox, VersionLineShowsTheProgramsOwnVersion)
 {
     AboutBox form;
-    form.FormShow();
+    form.prepareForShowing();
     const hueforge::FixedVersionInfo project =
         hueforge::MakeProductVersion(hueforge::VersionMajor, hueforge::VersionMinor,
                                      hueforge::VersionPatch, hueforge::VersionTweak);
@@ -72,7 +74,7 @@ TEST(AboutBox, VersionLineFallsBackToTheApplicationTitle)
 {
     AboutBox form;
     form.setProgramVersion(std::nullopt);
-    form.FormShow();
+    form.prepareForShowing();
     EXPECT_EQ(part<QLabel>(form, "versionLabel")->text(),
               QStringLiteral("Aboutbox_tests - No Version Number found"));
 }
@@ -83,7 +85,7 @@ TEST(AboutBox, DescriptionIsShownFromTheNextShowing)
     const QString description = QStringLiteral("Program to allow editing\n\n");
     form.setDescription(description);
     EXPECT_TRUE(part<QLabel>(form, "descriptionLabel")->text().isEmpty());
-    form.FormShow();
+    form.prepareForShowing();
     EXPECT_EQ(part<QLabel>(form, "descriptionLabel")->text(), description);
 }
 
@@ -100,7 +102,7 @@ TEST(AboutBox, LibraryRowsShowInstalledVersions)
     path.addFile("cvkit.so");
 
     AboutBox form;
-    form.FormShow();
+    form.prepareForShowing();
     const QStringList rows = rowsOf(part<QListWidget>(form, "libraryList"));
     ASSERT_EQ(rows.size(), 9);
     EXPECT_TRUE(rows.contains("cvmath.so    -   1.00.12"));
@@ -119,7 +121,7 @@ TEST(AboutBox, LibraryRowsShowTheVersionResourcesOfLibrariesFoundByName)
     path.Add("cvkit.dll", "none");
 
     AboutBox form;
-    form.FormShow();
+    form.prepareForShowing();
     const QStringList rows = rowsOf(part<QListWidget>(form, "libraryList"));
     ASSERT_EQ(rows.size(), 9);
     EXPECT_TRUE(rows.contains("cvmath.dll   -   1.00.12")) << rows.join('\n').toStdString();
@@ -172,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, RowClick, ::testing::Values(0, 4, 8));
 TEST(AboutBox, ClickWithoutSelectionChangesNothing)
 {
     AboutBox form;
-    form.FormShow();
+    form.prepareForShowing();
     auto *label = part<QLabel>(form, "libraryDescriptionLabel");
     const QString before = label->text();
     form.showLibraryDescription();
@@ -265,6 +267,22 @@ INSTANTIATE_TEST_SUITE_P(
                                "https://corvane.example.com/"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(AboutBox, ALinkThatFailsToOpenIsReportedAndTheBoxStays)
+{
+    QStringList reported;
+    const HandlerErrorSink previous =
+        SetHandlerErrorSink([&](const QString &message) { reported << message; });
+    AboutBox form;
+    form.setLinkOpener([](const QUrl &) { throw std::runtime_error("no web browser"); });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    part<QTabWidget>(form, "aboutPages")->setCurrentIndex(1);
+    QTest::mouseClick(part<ImageButton>(form, "websiteButton"), Qt::LeftButton, {}, QPoint(20, 20));
+    SetHandlerErrorSink(previous);
+    EXPECT_EQ(reported, QStringList(QStringLiteral("no web browser")));
+    EXPECT_TRUE(form.isVisible());
+}
+
 TEST(AboutBox, CloseButtonAndLargePictureOpenNothing)
 {
     AboutBox form;
@@ -287,7 +305,7 @@ TEST(AboutBox, FixedSizeWindowWithCaption)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("About "));
     EXPECT_EQ(form.minimumSize(), QSize(458, 308));
     EXPECT_EQ(form.maximumSize(), QSize(458, 308));
-    form.FormShow();
+    form.prepareForShowing();
     EXPECT_FALSE(part<QLabel>(form, "programIcon")->pixmap().isNull());
 }
 
