@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <unordered_map>
+#include <variant>
 
 namespace hueforge {
 namespace {
@@ -177,6 +178,51 @@ std::optional<EditError> CheckTopLevel(const EditsJson &document)
     return std::nullopt;
 }
 
+// The record with the flag words that the material's "Flags" and "EmissiveMode" name, made
+// from the file's words; none where the names ask for the words the file holds. Every bit but
+// the emissive mode's comes from "Flags" when it is there.
+template <class KeyError>
+std::variant<std::optional<MaterialRecord>, EditError>
+FlagsByName(const EditsJson &item, const MaterialRecord &onFile, const KeyError &keyError)
+{
+    MaterialRecord wanted = onFile;
+    if (const auto names = item.find(FlagsKey); names != item.end()) {
+        if (!names->is_array())
+            return keyError(std::string(FlagsKey), "expected an array of flag names");
+        for (const FlagWord word : {FlagWord::Flags1, FlagWord::Flags2}) {
+            std::uint32_t modeBits = 0;
+            for (const EmissiveModeInfo &mode : EmissiveModes())
+                modeBits |= mode.Word == word ? mode.Mask : 0;
+            SetFlagWordValue(wanted, word, FlagWordValue(onFile, word) & modeBits);
+        }
+        for (const EditsJson &name : *names) {
+            const std::string text = name.is_string() ? name.get<std::string>() : std::string();
+            if (const MaterialFlag *flag = FindMaterialFlag(text))
+                SetFlag(wanted, *flag, true);
+            else if (const auto bit = FindUnnamedBit(text))
+                SetFlagWordValue(wanted, bit->Word,
+                                 FlagWordValue(wanted, bit->Word) | 1u << bit->Bit);
+            else
+                return keyError(std::string(FlagsKey),
+                                name.is_string() ? "unknown flag \"" + text + "\""
+                                                 : std::string("expected an array of flag names"));
+        }
+    }
+    if (const auto mode = item.find(EmissiveModeKey); mode != item.end()) {
+        const std::string text = mode->is_string() ? mode->get<std::string>() : std::string();
+        if (text != EmissiveModeDetails(EmissiveModeOf(onFile)).Identifier) {
+            const auto chosen = FindEmissiveMode(text);
+            if (!chosen)
+                return keyError(std::string(EmissiveModeKey),
+                                "unknown emissive mode \"" + text + "\"");
+            SetEmissiveMode(wanted, *chosen);
+        }
+    }
+    if (wanted.Flags1() == onFile.Flags1() && wanted.Flags2() == onFile.Flags2())
+        return std::optional<MaterialRecord>();
+    return std::optional<MaterialRecord>(wanted);
+}
+
 std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, EditableModel &model)
 {
     MaterialTable &materials = *model.Materials;
@@ -202,7 +248,7 @@ std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, Edi
     for (const auto &entry : item.items()) {
         const std::string &key = entry.key();
         const EditsJson &value = entry.value();
-        if (key == "FileOffset" || key == "Record")
+        if (key == "FileOffset" || key == "Record" || key == FlagsKey || key == EmissiveModeKey)
             continue;
         if (key == "Block" || key == "Position") {
             const std::int64_t actual =
@@ -247,6 +293,21 @@ std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, Edi
             if (auto error = ApplyFieldEdit(**edit.Value, record, model.Textures->TextureCount))
                 return keyError(key, *error);
         }
+    }
+
+    // A script may change the flag words by number or by name, not both in different ways.
+    auto named = FlagsByName(item, onFile, keyError);
+    if (auto *error = std::get_if<EditError>(&named))
+        return *error;
+    if (const auto &wanted = std::get<std::optional<MaterialRecord>>(named)) {
+        const bool byNumber =
+            record.Flags1() != onFile.Flags1() || record.Flags2() != onFile.Flags2();
+        if (byNumber &&
+            (record.Flags1() != wanted->Flags1() || record.Flags2() != wanted->Flags2()))
+            return keyError(std::string(FlagsKey),
+                            "names other bits than the changed \"Flags1\" and \"Flags2\"");
+        record.SetFlags1(wanted->Flags1());
+        record.SetFlags2(wanted->Flags2());
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "materialjson.h"
 
 #include "latin1text.h"
+#include "materialflags.h"
 #include "materialjsonkeys.h"
 #include "texturefilesjson.h"
 
@@ -93,8 +94,14 @@ ExportJson MaterialDocument(const MaterialTable &materials, const TextureNameTab
     material["Position"] = row + 1;
     material["FileOffset"] = entry.FileOffset;
     material["Record"] = HexText(record.Bytes);
-    for (const MaterialField &field : MaterialFields())
+    for (const MaterialField &field : MaterialFields()) {
         material[std::string(field.Name)] = FieldValue(record, field);
+        if (field.Offset == RecordOffset::Flags2) {
+            material[std::string(FlagsKey)] = SetFlagIdentifiers(record);
+            material[std::string(EmissiveModeKey)] =
+                std::string(EmissiveModeDetails(EmissiveModeOf(record)).Identifier);
+        }
+    }
     for (const std::string_view key : DerivedNameKeys)
         material[std::string(key)] = NameValue(ChooserName(record, key));
     ExportJson used = ExportJson::object();

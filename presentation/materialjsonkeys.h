@@ -16,6 +16,9 @@ inline constexpr std::string_view DerivedNameKeys[] = {"SourceBlendName", "Desti
 inline constexpr std::string_view TexturesKey = "Textures";
 inline constexpr std::string_view ChunkKey = "Chunk";
 inline constexpr std::string_view ExtraKey = "Extra";
+// The flag words by name: the identifiers of the set bits and the emissive mode.
+inline constexpr std::string_view FlagsKey = "Flags";
+inline constexpr std::string_view EmissiveModeKey = "EmissiveMode";
 
 // Lower-case hex digits, two per byte.
 std::string HexText(std::span<const std::uint8_t> bytes);

@@ -109,9 +109,11 @@ TEST_F(DocumentTest, ExportsEveryFieldAndTheExactRecord)
     std::vector<std::string> keys;
     for (const auto &item : first.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys.size(), 4 + MaterialFields().size() + 5);
+    EXPECT_EQ(keys.size(), 4 + MaterialFields().size() + 2 + 5);
     EXPECT_EQ(keys[0], "Block");
     EXPECT_EQ(keys[4], "Flags1");
+    EXPECT_EQ(keys[6], "Flags");
+    EXPECT_EQ(keys[7], "EmissiveMode");
     EXPECT_EQ(keys.back(), "Chunk");
     EXPECT_EQ(first["Chunk"], "MATE");
     std::vector<std::string> topKeys;
@@ -121,6 +123,8 @@ TEST_F(DocumentTest, ExportsEveryFieldAndTheExactRecord)
                                                  "materials"}));
     EXPECT_EQ(document["form"], "MDLX");
     EXPECT_EQ(first["Flags2"], 0x80000001u);
+    EXPECT_EQ(first["Flags"].back(), "Flags2Bit31");
+    EXPECT_EQ(first["Flags"][first["Flags"].size() - 2], "BlendConstant");
     EXPECT_EQ(first["DiffuseColor"][1], "NaN");
     EXPECT_EQ(first["Unknown1"], "-Infinity");
     EXPECT_EQ(DocumentText(first["SpecularPower"]), "-0\n");
@@ -158,6 +162,36 @@ TEST_F(DocumentTest, AnEditedExportWritesExactlyItsChanges)
         expected[first + RecordOffset::SourceBlend + i] = i == 0 ? 5 : 0;
         expected[std::size_t(changes.Materials[1].FileOffset) + RecordOffset::Flags1 + i] = 0xFF;
     }
+    EXPECT_TRUE(testing::ReadFileBytes(path) == expected);
+}
+
+// Bits changed by name, by number and by both in agreement: the file changes in those bits only.
+TEST_F(DocumentTest, FlagsApplyByNameOrByNumber)
+{
+    ExportJson document = Export();
+    ExportJson &byName = document["materials"][1];
+    const auto flags1 = byName["Flags1"].get<std::uint32_t>();
+    const auto flags2 = byName["Flags2"].get<std::uint32_t>();
+    byName["Flags"].push_back("NoZWrite");
+    byName["EmissiveMode"] = "MultiplyBlend";
+    ExportJson &both = document["materials"][2];
+    both["Flags1"] = both["Flags1"].get<std::uint32_t>() | 0x08000000u;
+    both["Flags"].push_back("AllowBloom");
+    ASSERT_FALSE(ApplyText(DocumentText(document)));
+    const ModelChanges changes = CollectChanges(model);
+    ASSERT_EQ(changes.Materials.size(), 2u);
+    ASSERT_FALSE(WriteChanges(path, changes));
+
+    Bytes expected = original;
+    const auto put = [&](std::size_t at, std::uint32_t word) {
+        for (std::size_t i = 0; i < 4; ++i)
+            expected[at + i] = std::uint8_t(word >> (8 * i));
+    };
+    const auto second = std::size_t(byName["FileOffset"].get<int>());
+    put(second + RecordOffset::Flags1, (flags1 | 0x00020000u) & ~0x00800000u);
+    put(second + RecordOffset::Flags2, (flags2 & ~0x03F0u) | 0x0040u);
+    put(std::size_t(both["FileOffset"].get<int>()) + RecordOffset::Flags1,
+        both["Flags1"].get<std::uint32_t>());
     EXPECT_TRUE(testing::ReadFileBytes(path) == expected);
 }
 
@@ -210,6 +244,16 @@ TEST_F(DocumentTest, BadDocumentsNameTheMaterialAndKey)
          "\"Chunk\": is \"MATE\" in the file and cannot be changed"},
         {"extra bytes given", [](ExportJson &d) { d["materials"][1]["Extra"] = "00000000"; },
          "\"Extra\": a \"MATE\" material has no extra bytes"},
+        {"unknown flag", [](ExportJson &d) { d["materials"][1]["Flags"].push_back("Shiny"); },
+         "\"Flags\": unknown flag \"Shiny\""},
+        {"flags by number and name disagree",
+         [](ExportJson &d) {
+             d["materials"][1]["Flags1"] = 0;
+             d["materials"][1]["Flags"].push_back("NoZWrite");
+         },
+         "material 1:2 at offset 0x0000023C, key \"Flags\": names other bits than the changed"},
+        {"unknown emissive mode", [](ExportJson &d) { d["materials"][1]["EmissiveMode"] = "Glow"; },
+         "\"EmissiveMode\": unknown emissive mode \"Glow\""},
         {"form of the wrong type", [](ExportJson &d) { d["form"] = 3; }, "wrong type"},
         {"bad record", [](ExportJson &d) { d["materials"][1]["Record"] = "00"; },
          "\"Record\": expected 240 hex digits"},
@@ -229,6 +273,7 @@ TEST_F(DocumentTest, BadDocumentsNameTheMaterialAndKey)
         {"materials not a list", [](ExportJson &d) { d["materials"] = 3; }, "wrong type"},
     };
     for (const auto &c : cases) {
+        Rescan(); // a refused document may have edited the records in memory
         ExportJson document = Export();
         c.mutate(document);
         const auto error = ApplyText(DocumentText(document));
