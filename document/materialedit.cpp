@@ -172,6 +172,40 @@ Parsed<FieldEdit> ParseFieldValue(const MaterialField &field, std::string_view v
     return Parsed<FieldEdit>::Fail("unknown field kind");
 }
 
+namespace {
+
+// "FLAG=on|off" or "EmissiveMode=MODE".
+Parsed<FieldEdit> ParseNamedFlagEdit(std::string_view name, std::string_view value,
+                                     std::string_view argument)
+{
+    FieldEdit edit;
+    edit.ByName = true;
+    if (EqualsIgnoringCase(name, EmissiveModeKeyword)) {
+        const auto mode = FindEmissiveMode(Trimmed(value));
+        if (!mode)
+            return Parsed<FieldEdit>::Fail("bad value in " + Quoted(argument) +
+                                           ": expected an emissive mode such as Blend or "
+                                           "AdditiveNightOnly");
+        edit.Field = FindMaterialField("Flags1");
+        edit.Operation = EditOperation::SetEmissiveMode;
+        edit.Integer = int(*mode);
+        return {edit, {}};
+    }
+    const MaterialFlag *flag = FindMaterialFlag(name);
+    if (!flag)
+        return Parsed<FieldEdit>::Fail("unknown field " + Quoted(name) + " in " + Quoted(argument));
+    const std::string_view state = Trimmed(value);
+    if (!EqualsIgnoringCase(state, "on") && !EqualsIgnoringCase(state, "off"))
+        return Parsed<FieldEdit>::Fail("bad value in " + Quoted(argument) + ": expected on or off");
+    edit.Field = FindMaterialField(flag->Word == FlagWord::Flags1 ? "Flags1" : "Flags2");
+    edit.Operation =
+        EqualsIgnoringCase(state, "on") ? EditOperation::SetBits : EditOperation::ClearBits;
+    edit.Integer = flag->Mask;
+    return {edit, {}};
+}
+
+} // namespace
+
 Parsed<FieldEdit> ParseFieldEdit(std::string_view argument)
 {
     const auto equals = argument.find('=');
@@ -184,6 +218,8 @@ Parsed<FieldEdit> ParseFieldEdit(std::string_view argument)
         name.remove_suffix(1);
     }
     const MaterialField *field = FindMaterialField(name);
+    if (!field && operation == EditOperation::Set)
+        return ParseNamedFlagEdit(name, argument.substr(equals + 1), argument);
     if (!field)
         return Parsed<FieldEdit>::Fail("unknown field " + Quoted(name) + " in " + Quoted(argument));
     if (operation != EditOperation::Set && field->Kind != FieldKind::Flags)
@@ -200,6 +236,10 @@ std::optional<std::string> ApplyFieldEdit(const FieldEdit &edit, MaterialRecord 
                                           int textureCount)
 {
     const MaterialField &field = *edit.Field;
+    if (edit.Operation == EditOperation::SetEmissiveMode) {
+        SetEmissiveMode(record, EmissiveMode(edit.Integer));
+        return std::nullopt;
+    }
     switch (field.Kind) {
     case FieldKind::Flags: {
         const auto bits = std::uint32_t(std::uint64_t(edit.Integer));
@@ -236,7 +276,8 @@ Parsed<MaterialSelector> ParseSelector(std::string_view text)
     selector.Text = text;
     const auto fail = [&] {
         return Parsed<MaterialSelector>::Fail(
-            Quoted(text) + " is not a selector (BLOCK:POSITION, @OFFSET, all or texture=NAME)");
+            Quoted(text) +
+            " is not a selector (BLOCK:POSITION, @OFFSET, all, flag=NAME or texture=NAME)");
     };
     if (EqualsIgnoringCase(text, "all")) {
         selector.How = MaterialSelector::Kind::All;
@@ -246,6 +287,12 @@ Parsed<MaterialSelector> ParseSelector(std::string_view text)
             return fail();
         selector.How = MaterialSelector::Kind::Offset;
         selector.Offset = *offset;
+    } else if (StartsWithIgnoringCase(text, "flag=")) {
+        selector.How = MaterialSelector::Kind::Flag;
+        selector.Flag = FindMaterialFlag(text.substr(5));
+        if (!selector.Flag)
+            return Parsed<MaterialSelector>::Fail(Quoted(text) + " names no flag: flags are "
+                                                                 "named as the export's \"Flags\"");
     } else if (StartsWithIgnoringCase(text, "texture=")) {
         selector.How = MaterialSelector::Kind::Texture;
         if (text.size() == 8)
@@ -296,6 +343,8 @@ bool SelectorMatches(const MaterialSelector &selector, const MaterialTable &mate
         return entry.FileOffset == selector.Offset;
     case MaterialSelector::Kind::All:
         return true;
+    case MaterialSelector::Kind::Flag:
+        return HasFlag(materials.Records[std::size_t(row)], *selector.Flag);
     case MaterialSelector::Kind::Texture:
         for (int slot = 0; slot < TextureSlotCount; ++slot) {
             const auto name =
@@ -337,14 +386,46 @@ std::string FieldValueText(const MaterialRecord &record, const MaterialField &fi
     return {};
 }
 
-std::vector<FieldChange> DescribeChanges(const MaterialRecord &before, const MaterialRecord &after)
+namespace {
+
+// The flag words' changes bit by bit, by identifier, then the emissive mode's.
+void DescribeFlagChanges(const MaterialRecord &before, const MaterialRecord &after,
+                         std::vector<FieldChange> &changes)
+{
+    const auto state = [](bool on) { return std::string(on ? "on" : "off"); };
+    for (const FlagWord word : {FlagWord::Flags1, FlagWord::Flags2}) {
+        const std::uint32_t was = FlagWordValue(before, word), is = FlagWordValue(after, word);
+        for (int bit = 0; bit < 32; ++bit) {
+            const std::uint32_t mask = 1u << bit;
+            if (((was ^ is) & mask) == 0 || IsEmissiveModeBit(word, mask))
+                continue;
+            changes.push_back(
+                {BitIdentifier(word, bit), state((was & mask) != 0), state((is & mask) != 0)});
+        }
+    }
+    const EmissiveMode was = EmissiveModeOf(before), is = EmissiveModeOf(after);
+    if (was != is || (was == EmissiveMode::Mixed && before.Bytes != after.Bytes))
+        changes.push_back({std::string(EmissiveModeKeyword),
+                           std::string(EmissiveModeDetails(was).Identifier),
+                           std::string(EmissiveModeDetails(is).Identifier)});
+}
+
+} // namespace
+
+std::vector<FieldChange> DescribeChanges(const MaterialRecord &before, const MaterialRecord &after,
+                                         bool flagsByName)
 {
     std::vector<FieldChange> changes;
     for (const MaterialField &field : MaterialFields()) {
         if (std::memcmp(before.Bytes.data() + field.Offset, after.Bytes.data() + field.Offset,
-                        field.Width()) != 0)
-            changes.push_back(
-                {&field, FieldValueText(before, field), FieldValueText(after, field)});
+                        field.Width()) == 0)
+            continue;
+        if (field.Kind != FieldKind::Flags || !flagsByName)
+            changes.push_back({std::string(field.Name), FieldValueText(before, field),
+                               FieldValueText(after, field)});
+        else if (field.Offset == RecordOffset::Flags1 ||
+                 before.Word(RecordOffset::Flags1) == after.Word(RecordOffset::Flags1))
+            DescribeFlagChanges(before, after, changes); // once for both words
     }
     return changes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "materialfields.h"
+#include "materialflags.h"
 #include "materialtable.h"
 
 #include <array>
@@ -21,7 +22,8 @@ template <class T> struct Parsed {
     static Parsed Fail(std::string error) { return {std::nullopt, std::move(error)}; }
 };
 
-enum class EditOperation { Set, SetBits, ClearBits };
+// SetEmissiveMode chooses the mode numbered by Integer over both flag words.
+enum class EditOperation { Set, SetBits, ClearBits, SetEmissiveMode };
 
 // One field change, already checked for syntax: what the bytes of the field become.
 struct FieldEdit {
@@ -32,9 +34,12 @@ struct FieldEdit {
     std::array<std::optional<float>, 4> Channels{};
     // Flag words and masks keep their low 32 bits; the other integer fields are 32-bit.
     std::int64_t Integer = 0;
+    // A flag bit or the emissive mode given by its name ("NoZWrite=on", "EmissiveMode=Blend").
+    bool ByName = false;
 };
 
-// Reads "FIELD=VALUE", "FIELD+=MASK" or "FIELD-=MASK" (the last two for flag words only).
+// Reads "FIELD=VALUE", "FIELD+=MASK" or "FIELD-=MASK" (the last two for flag words only),
+// "FLAG=on" or "FLAG=off" for a flag identifier, or "EmissiveMode=MODE".
 Parsed<FieldEdit> ParseFieldEdit(std::string_view argument);
 
 // Reads the value of one field as it is written after "FIELD=".
@@ -56,16 +61,18 @@ std::optional<std::string> ApplyFieldEdit(const FieldEdit &edit, MaterialRecord 
 
 // Which materials an edit applies to.
 struct MaterialSelector {
-    enum class Kind { Position, Offset, All, Texture };
+    enum class Kind { Position, Offset, All, Texture, Flag };
     Kind How = Kind::All;
     int Block = 0;
     int Position = 0; // 1-based row, as in the list lines
     std::int64_t Offset = 0;
     std::string TextureName; // Latin-1 bytes, as the names are in the file
-    std::string Text;        // as given, for messages
+    const MaterialFlag *Flag = nullptr;
+    std::string Text; // as given, for messages
 };
 
-// Reads "BLOCK:POSITION", "@OFFSET", "all" or "texture=NAME". NAME is UTF-8 text; it is
+// Reads "BLOCK:POSITION", "@OFFSET", "all", "flag=IDENTIFIER" (the materials with that bit
+// set) or "texture=NAME". NAME is UTF-8 text; it is
 // compared with the names under the Latin-1 rule, without regard to the case of ASCII and
 // Latin-1 letters, and a NAME with a character beyond Latin-1 is refused.
 Parsed<MaterialSelector> ParseSelector(std::string_view text);
@@ -82,11 +89,14 @@ std::optional<std::string_view> SlotTextureName(const MaterialRecord &record, Te
 std::string FieldValueText(const MaterialRecord &record, const MaterialField &field);
 
 struct FieldChange {
-    const MaterialField *Field = nullptr;
+    std::string Name; // the field's, or a flag's identifier or "EmissiveMode"
     std::string Old, New;
 };
 
-// The fields whose bytes differ between two versions of a record, in record order.
-std::vector<FieldChange> DescribeChanges(const MaterialRecord &before, const MaterialRecord &after);
+// The fields whose bytes differ between two versions of a record, in record order. With
+// flagsByName the flag words' changes are told bit by bit, by identifier ("NoZWrite off -> on",
+// "EmissiveMode Blend -> Additive"), instead of as numbers.
+std::vector<FieldChange> DescribeChanges(const MaterialRecord &before, const MaterialRecord &after,
+                                         bool flagsByName = false);
 
 } // namespace hueforge

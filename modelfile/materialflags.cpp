@@ -236,20 +236,22 @@ std::optional<UnnamedBit> FindUnnamedBit(std::string_view identifier)
     return std::nullopt;
 }
 
+std::string BitIdentifier(FlagWord word, int bit)
+{
+    const auto named = std::ranges::find_if(
+        Flags, [&](const MaterialFlag &f) { return f.Word == word && f.Mask == 1u << bit; });
+    return named != Flags.end() ? std::string(named->Identifier)
+                                : UnnamedBitIdentifier({word, bit});
+}
+
 std::vector<std::string> SetFlagIdentifiers(const MaterialRecord &record)
 {
     std::vector<std::string> names;
     for (const FlagWord word : {Flags1, Flags2}) {
         const std::uint32_t value = FlagWordValue(record, word);
-        for (int bit = 0; bit < 32; ++bit) {
-            const std::uint32_t mask = 1u << bit;
-            if ((value & mask) == 0 || IsEmissiveModeBit(word, mask))
-                continue;
-            const auto named = std::ranges::find_if(
-                Flags, [&](const MaterialFlag &f) { return f.Word == word && f.Mask == mask; });
-            names.push_back(named != Flags.end() ? std::string(named->Identifier)
-                                                 : UnnamedBitIdentifier({word, bit}));
-        }
+        for (int bit = 0; bit < 32; ++bit)
+            if ((value >> bit & 1u) != 0 && !IsEmissiveModeBit(word, 1u << bit))
+                names.push_back(BitIdentifier(word, bit));
     }
     return names;
 }

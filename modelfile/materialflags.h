@@ -72,6 +72,9 @@ struct EmissiveModeInfo {
     std::uint32_t Mask; // 0 for AdditiveNightOnly, which sets no bit
 };
 
+// The name the tools give the setting.
+inline constexpr std::string_view EmissiveModeKeyword = "EmissiveMode";
+
 // The eight modes a user can choose, in the order above; Mixed is not among them.
 std::span<const EmissiveModeInfo> EmissiveModes();
 const EmissiveModeInfo &EmissiveModeDetails(EmissiveMode mode);            // Mixed included
@@ -92,6 +95,9 @@ std::string UnnamedBitIdentifier(UnnamedBit bit);
 std::string UnnamedBitLabel(UnnamedBit bit);
 // The bit an identifier such as "Flags2Bit9" names; none for any other text or a named bit.
 std::optional<UnnamedBit> FindUnnamedBit(std::string_view identifier);
+
+// The identifier of one bit that is not the emissive mode's: its flag's, or "Flags1Bit25".
+std::string BitIdentifier(FlagWord word, int bit);
 
 // The identifiers of the record's set bits, Flags1 then Flags2, lowest bit first, the emissive
 // mode's bits excepted, an unnamed bit as "Flags1Bit25".

@@ -43,12 +43,14 @@ int Report(const std::string &file, const EditError &error)
     return Code(error.Outcome);
 }
 
-void PrintChanges(const std::string &file, const ModelChanges &changes)
+// Flag bits changed by name are printed by name, as they were asked for.
+void PrintChanges(const std::string &file, const ModelChanges &changes, bool flagsByName)
 {
     for (const MaterialChange &material : changes.Materials)
-        for (const FieldChange &change : DescribeChanges(material.Before, material.After))
+        for (const FieldChange &change :
+             DescribeChanges(material.Before, material.After, flagsByName))
             std::cout << file << ' ' << material.Block << ':' << material.Row + 1 << ' '
-                      << change.Field->Name << ' ' << change.Old << " -> " << change.New << '\n';
+                      << change.Name << ' ' << change.Old << " -> " << change.New << '\n';
 }
 
 // Prints or writes the changes planned for the files, named as given; returns the exit code.
@@ -66,7 +68,8 @@ int Finish(const std::vector<std::string> &names, std::vector<FileEdit> &files,
         if (files[i].Error) {
             code = std::max(code, Report(names[i], *files[i].Error));
         } else if (arguments.DryRun) {
-            PrintChanges(names[i], files[i].Changes);
+            PrintChanges(names[i], files[i].Changes,
+                         std::ranges::any_of(arguments.Edits, &FieldEdit::ByName));
         } else if (files[i].Written) {
             std::cout << names[i] << ": " << files[i].Changes.Materials.size()
                       << " materials changed\n";

@@ -5,6 +5,7 @@
 #include "modelgen.h"
 #include "testfiles.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cstdio>
@@ -80,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"Flags2=0x1FFFFFFFE", "Flags2", "0xFFFFFFFE"},
                       EditCase{"Flags1+=0x3", "Flags1", "0x00000013"},
                       EditCase{"FLAGS1-=16", "Flags1", "0x00000000"},
-                      EditCase{"FresnelTexture=2", "FresnelTexture", "2"}),
+                      EditCase{"FresnelTexture=2", "FresnelTexture", "2"},
+                      EditCase{"NoZWrite=on", "Flags1", "0x00020010"},
+                      EditCase{"hasdetailtexture=OFF", "Flags1", "0x00000000"},
+                      EditCase{"AllowBloom= On ", "Flags1", "0x08000010"}),
     [](const auto &info) {
         std::string name = std::to_string(info.index) + "_";
         for (const char *c = info.param.argument; *c; ++c)
@@ -111,6 +115,9 @@ TEST(FieldEditSyntax, BadArgumentsSayWhatIsWrong)
         {"Flags1=12abc", "expected an integer"},
         {"Flags1=99999999999999999999", "expected an integer"},
         {"DiffuseTexture=-1", "texture index of 0 or more"},
+        {"NoZWrite=yes", "expected on or off"},
+        {"NoZWrite+=1", "unknown field 'NoZWrite'"},
+        {"EmissiveMode=Glow", "expected an emissive mode"},
     };
     for (const auto &c : cases) {
         const auto edit = ParseFieldEdit(c.argument);
@@ -120,6 +127,21 @@ TEST(FieldEditSyntax, BadArgumentsSayWhatIsWrong)
             EXPECT_NE(edit.Error.find(c.argument), std::string::npos) << edit.Error;
         }
     }
+}
+
+TEST(FieldEdit, AnEmissiveModeByNameReplacesTheOthersInBothWords)
+{
+    const auto edit = ParseFieldEdit("emissivemode=MultiplyBlend");
+    ASSERT_TRUE(edit) << edit.Error;
+    MaterialRecord record = NoisyRecord();
+    record.SetWord(RecordOffset::Flags1, 0x00800010u);
+    record.SetWord(RecordOffset::Flags2, 0xFFFF0300u);
+    const MaterialRecord before = record;
+    ASSERT_FALSE(ApplyFieldEdit(*edit.Value, record, 3));
+    EXPECT_EQ(EmissiveModeOf(record), EmissiveMode::MultiplyBlend);
+    EXPECT_EQ(record.Word(RecordOffset::Flags1), 0x00000010u);
+    EXPECT_EQ(record.Word(RecordOffset::Flags2), 0xFFFF0040u);
+    EXPECT_TRUE(std::equal(record.Bytes.begin() + 8, record.Bytes.end(), before.Bytes.begin() + 8));
 }
 
 TEST(FieldEdit, TextureIndexMustNameATextureOfTheFile)
@@ -183,6 +205,11 @@ TEST_F(SelectorTest, PicksMaterialsByPositionOffsetAndTexture)
     EXPECT_EQ(Matches("texture=HULL.dds"), (Rows{0, 2}));
     EXPECT_EQ(Matches("texture=glass.dds"), Rows{1});
     EXPECT_EQ(Matches("texture=hull"), Rows{});
+    materials->Records[2].SetFlags2(0x8);
+    EXPECT_EQ(Matches("flag=DoubleSided"), Rows{2});
+    EXPECT_EQ(Matches("FLAG=doublesided"), Rows{2});
+    EXPECT_EQ(Matches("flag=NoZWrite"), Rows{});
+    EXPECT_NE(ParseSelector("flag=Shiny").Error.find("names no flag"), std::string::npos);
 }
 
 // Names are Latin-1 in the file and UTF-8 on the command line.
@@ -226,10 +253,31 @@ TEST(DescribeChanges, ListsTheChangedFieldsInRecordOrder)
     after.SetSourceBlend(5);
     const auto changes = DescribeChanges(before, after);
     ASSERT_EQ(changes.size(), 2u);
-    EXPECT_EQ(changes[0].Field->Name, "SpecularColor");
+    EXPECT_EQ(changes[0].Name, "SpecularColor");
     EXPECT_EQ(changes[0].New.substr(0, 12), "nan,nan,0.5,");
-    EXPECT_EQ(changes[1].Field->Name, "SourceBlend");
+    EXPECT_EQ(changes[1].Name, "SourceBlend");
     EXPECT_EQ(changes[1].New, "srcAlpha");
+}
+
+TEST(DescribeChanges, TellsFlagBitsByNameWhenAskedTo)
+{
+    MaterialRecord before = NoisyRecord();
+    before.SetWord(RecordOffset::Flags1, 0x02000010u);
+    before.SetWord(RecordOffset::Flags2, 0);
+    MaterialRecord after = before;
+    after.SetWord(RecordOffset::Flags1, 0x00820000u); // NoZWrite on, bit 25 and detail off
+    after.SetWord(RecordOffset::Flags2, 0x8u);        // DoubleSided on
+    after.SetSourceBlend(5);
+    std::vector<std::string> lines;
+    for (const FieldChange &change : DescribeChanges(before, after, true))
+        lines.push_back(change.Name + " " + change.Old + " -> " + change.New);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "HasDetailTexture on -> off", "NoZWrite off -> on", "Flags1Bit25 on -> off",
+                  "DoubleSided off -> on", "EmissiveMode AdditiveNightOnly -> Blend",
+                  "SourceBlend " + FieldValueText(before, *FindMaterialField("SourceBlend")) +
+                      " -> srcAlpha"}));
+    EXPECT_EQ(DescribeChanges(before, after).front().Name, "Flags1");
 }
 
 class ModelEditTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 // Runs hueforge-edit, and hueforge-list --json beside it, as scripts would.
+#include "materialflags.h"
 #include "materialrecord.h"
 #include "modelgen.h"
 #include "runtool.h"
@@ -94,6 +95,48 @@ TEST_F(EditToolTest, DryRunPrintsEachChangeAndWritesNothing)
                            " 1:1 SourceBlend One -> srcAlpha\n" + a +
                            " 1:2 Flags2 0x00000100 -> 0x00000104\n" + a +
                            " 1:2 SourceBlend One -> srcAlpha\n");
+    EXPECT_TRUE(Read("a.mdl") == model.bytes);
+}
+
+// Every flag by name, on and then off, and every emissive mode: each time only the intended
+// bits of the one selected material change in the whole file.
+TEST_F(EditToolTest, EveryFlagAndEmissiveModeByNameChangesOnlyItsBits)
+{
+    const std::size_t at = std::size_t(model.materialOffsets[1]);
+    MaterialRecord record;
+    std::copy_n(model.bytes.begin() + std::ptrdiff_t(at), 120, record.Bytes.begin());
+    const auto expectRecord = [&](const std::string &what) {
+        Bytes expected = model.bytes;
+        std::copy(record.Bytes.begin(), record.Bytes.end(), expected.begin() + std::ptrdiff_t(at));
+        EXPECT_TRUE(Read("a.mdl") == expected) << what;
+    };
+    for (const MaterialFlag &flag : MaterialFlags()) {
+        for (const char *state : {"on", "off"}) {
+            const std::string edit = std::string(flag.Identifier) + "=" + state;
+            const auto run = RunEdit("--no-backup --select 1:2 " + edit + " " + File("a.mdl"));
+            ASSERT_EQ(run.exitCode, 0) << edit << ": " << run.err;
+            SetFlag(record, flag, std::string_view(state) == "on");
+            expectRecord(edit);
+        }
+    }
+    for (const EmissiveModeInfo &mode : EmissiveModes()) {
+        const std::string edit = "EmissiveMode=" + std::string(mode.Identifier);
+        const auto run = RunEdit("--no-backup --select 1:2 " + edit + " " + File("a.mdl"));
+        ASSERT_EQ(run.exitCode, 0) << edit << ": " << run.err;
+        SetEmissiveMode(record, mode.Mode);
+        expectRecord(edit);
+    }
+}
+
+TEST_F(EditToolTest, DryRunTellsFlagsChangedByNameByName)
+{
+    const auto run =
+        RunEdit("--dry-run --select 1:1 NoZWrite=on EmissiveMode=Additive " + File("a.mdl"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string a = dir.file("a.mdl").string();
+    EXPECT_EQ(run.out, a + " 1:1 NoZWrite off -> on\n" + a +
+                           " 1:1 EmissiveMode AdditiveNightOnly -> Additive\n");
+    EXPECT_EQ(run.out.find("Flags1"), std::string::npos) << run.out;
     EXPECT_TRUE(Read("a.mdl") == model.bytes);
 }
 
@@ -194,7 +237,7 @@ TEST_F(EditToolTest, ExitStatusTellsWhatHappened)
         {"--select 3:1 SpecularPower=2 " + File("a.mdl"), 64, "'3:1' matches no material"},
         {"--select all DiffuseTexture=5 " + File("a.mdl"), 64, "not below the number of texture"},
         {"--select all SpecularPower=fast " + File("a.mdl"), 64, "'SpecularPower=fast'"},
-        {"--select all Specular=1 " + File("a.mdl"), 64, "unknown field 'Specular'"},
+        {"--select all Shininess=1 " + File("a.mdl"), 64, "unknown field 'Shininess'"},
         {"--select 1:x SpecularPower=1 " + File("a.mdl"), 64, "'1:x' is not a selector"},
         {"SpecularPower=1 " + File("a.mdl"), 64, "no --select"},
         {"--select all " + File("a.mdl"), 64, "no FIELD=VALUE"},
