@@ -1,4 +1,5 @@
 #include "texturedecoder.h"
+#include "texturefile.h"
 #include "fileaccess.h"
 #include "texturefiles.h"
 
