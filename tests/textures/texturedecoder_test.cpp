@@ -1,6 +1,6 @@
+#include "fileaccess.h"
 #include "texturedecoder.h"
 #include "texturefile.h"
-#include "fileaccess.h"
 #include "texturefiles.h"
 
 #include <functional>
