@@ -1,13 +1,18 @@
 // A 2048 x 2048 DXT5 texture: decoded alone, and in the editor from selecting its material's
 // row until the preview shows its picture (goal: 100 ms), then again from the kept picture.
+// An 8192 x 8192 picture in the viewer at its own size: one repaint while scrolling.
 #include "mainwindow.h"
 #include "modelgen.h"
 #include "texturedecoder.h"
 #include "texturefiles.h"
+#include "textureimage.h"
 #include "texturepreview.h"
 
 #include <QEventLoop>
 #include <QListWidget>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -105,6 +110,52 @@ void SelectRowWithLargeTexture(benchmark::State &state)
     window.close();
 }
 
+constexpr int LargeSide = 8192;
+
+QImage LargePicture()
+{
+    QImage picture(LargeSide, LargeSide, QImage::Format_RGBA8888);
+    picture.fill(QColor(40, 90, 160, 128));
+    return picture;
+}
+
+// The viewer's visible part painted at each step of a scroll through the picture at 1:1.
+void ViewerRepaintAtOwnSize(benchmark::State &state)
+{
+    TextureShown shown;
+    shown.Name = QStringLiteral("LARGE_T.DDS");
+    shown.Image = LargePicture();
+    TextureViewer viewer;
+    viewer.SetZoomToFit(false);
+    viewer.ShowTexture(shown);
+    viewer.show();
+    auto *scroll = viewer.findChild<QScrollArea *>();
+    int step = 0;
+    for (auto _ : state) {
+        scroll->verticalScrollBar()->setValue((step++ * 97) % (LargeSide - 1024));
+        // What a repaint of the window's visible part draws, into a picture of its own.
+        benchmark::DoNotOptimize(scroll->viewport()->grab());
+    }
+}
+
+// The checkerboard and picture painted into a viewer-sized window of the picture at 1:1: the
+// exposed part only (1), or the whole picture clipped to it, as the viewer did before (0).
+void CheckerboardAtOwnSize(benchmark::State &state)
+{
+    const QImage picture = LargePicture();
+    QImage window(620, 440, QImage::Format_ARGB32_Premultiplied);
+    const QRect target(QPoint(-3000, -5000), picture.size());
+    for (auto _ : state) {
+        QPainter painter(&window);
+        if (state.range(0) != 0) {
+            PaintOverCheckerboard(painter, target, picture, window.rect());
+        } else {
+            painter.setClipRect(window.rect());
+            PaintOverCheckerboard(painter, target, picture);
+        }
+    }
+}
+
 BENCHMARK(DecodeDxt5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(SelectRowWithLargeTexture)
     ->ArgName("kept")
@@ -113,5 +164,7 @@ BENCHMARK(SelectRowWithLargeTexture)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+BENCHMARK(ViewerRepaintAtOwnSize)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(CheckerboardAtOwnSize)->ArgName("exposed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

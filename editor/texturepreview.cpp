@@ -1,13 +1,11 @@
 #include "texturepreview.h"
 
-#include "filesystempath.h"
+#include "handlerguard.h"
 #include "textureimage.h"
-#include "texturelookup.h"
+#include "textureservice.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,22 +18,6 @@ namespace {
 // flag fields, the picture's right edge on the texture group's right edge.
 const QRect PreviewPlace(208, 322, 185, 96);
 constexpr int ThumbnailSide = 96;
-// Pixels kept a side for the preview: sharp on screens of twice the usual density.
-constexpr int ThumbnailPixels = 2 * ThumbnailSide;
-constexpr int KeptPicturesKiB = 256 * 1024;
-
-QString Utf8(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// A file's identity for the kept pictures: a changed file is decoded again.
-QString PictureKey(const QString &path)
-{
-    const QFileInfo file(path);
-    return file.absoluteFilePath() + QLatin1Char('\n') + QString::number(file.size()) +
-           QLatin1Char('\n') + QString::number(file.lastModified().toMSecsSinceEpoch());
-}
 
 } // namespace
 
@@ -84,14 +66,13 @@ private:
 };
 
 TexturePreview::TexturePreview(QWidget *propertiesGroup)
-    : QWidget(propertiesGroup), pictures_(KeptPicturesKiB),
-      generation_(std::make_shared<std::atomic<quint64>>(0))
+    : QWidget(propertiesGroup), service_(new TextureService(this))
 {
     setObjectName(QStringLiteral("TexturePreview"));
     setGeometry(PreviewPlace);
-    decoders_.setMaxThreadCount(1);
+    connect(service_, &TextureService::Delivered, this, &TexturePreview::Delivered);
 
-    thumbnail_ = new TextureThumbnail(this, [this] { OpenViewer(); });
+    thumbnail_ = new TextureThumbnail(this, [this] { Guarded([this] { OpenViewer(); }); });
     thumbnail_->setObjectName(QStringLiteral("TextureThumbnail"));
     thumbnail_->setGeometry(width() - ThumbnailSide, 0, ThumbnailSide, ThumbnailSide);
 
@@ -101,16 +82,23 @@ TexturePreview::TexturePreview(QWidget *propertiesGroup)
     liveries_->setToolTip(QStringLiteral("Livery: the texture folder the picture comes from"));
     liveries_->hide();
     connect(liveries_, &QComboBox::activated, this, [this](int index) {
-        livery_ = index;
-        Refresh();
+        Guarded([this, index] {
+            livery_ = index;
+            Refresh();
+        });
     });
 }
 
-TexturePreview::~TexturePreview()
+TexturePreview::~TexturePreview() = default;
+
+void TexturePreview::Guarded(const std::function<void()> &handler)
 {
-    generation_->fetch_add(1);
-    decoders_.clear();
-    decoders_.waitForDone();
+    RunHandler(handler, [this](const QString &error) {
+        shown_.Loading = false;
+        shown_.Image = {};
+        shown_.Status = error;
+        Finish();
+    });
 }
 
 void TexturePreview::ShowTexture(const QString &modelPath, const std::optional<std::string> &name)
@@ -137,108 +125,43 @@ QImage TexturePreview::Thumbnail() const
 
 void TexturePreview::ForgetPictures()
 {
-    pictures_.clear();
+    service_->ForgetPictures();
 }
 
-void TexturePreview::StopDecoding()
+TextureService *TexturePreview::Service() const
 {
-    generation_->fetch_add(1);
-    loadingKey_.clear();
+    return service_;
 }
 
 void TexturePreview::Refresh()
 {
-    shown_ = {};
     if (!name_ || modelPath_.isEmpty()) {
-        StopDecoding();
+        shown_ = {};
+        request_ = service_->Request({});
         ShowLiveries({}, 0);
         Finish();
         return;
     }
-    hueforge::TextureFinder finder(FileSystemPath(modelPath_), FileSystemPath(simulatorFolder_));
-    finder.ChooseLivery(std::size_t(livery_));
-    QStringList labels;
-    for (const hueforge::TextureLivery &livery : finder.Liveries())
-        labels.append(Utf8(livery.Label()));
-    ShowLiveries(labels, int(finder.ChosenLivery()));
-
-    const hueforge::TextureFileResult found = finder.Find(*name_);
-    shown_.Name = QString::fromLatin1(name_->data(), qsizetype(name_->size()));
-    shown_.How = Utf8(found.How);
-    if (found.Status != hueforge::TextureFileStatus::Found) {
-        StopDecoding();
-        shown_.Status = Utf8(std::string(hueforge::TextureStatusText(found.Status)));
-        Finish();
-        return;
+    const TextureRequest request{modelPath_, simulatorFolder_, *name_, livery_};
+    // The same texture asked for again while it loads keeps what is known of it.
+    if (!(shown_.Loading && request == requested_)) {
+        shown_ = {};
+        shown_.Name = QString::fromLatin1(name_->data(), qsizetype(name_->size()));
+        shown_.Loading = true;
     }
-    shown_.Path = PathText(found.File);
-    const QString key = PictureKey(shown_.Path);
-    if (const Picture *kept = pictures_.object(key)) {
-        StopDecoding();
-        ShowPicture(*kept);
-        return;
-    }
-    shown_.Loading = true;
-    // The same file asked for again while it is decoded keeps its turn.
-    if (key != loadingKey_)
-        StartDecoding(key, shown_.Path);
+    requested_ = request;
+    request_ = service_->Request(request);
     Finish();
 }
 
-void TexturePreview::StartDecoding(const QString &key, const QString &path)
+void TexturePreview::Delivered(const TextureDelivery &delivery)
 {
-    loadingKey_ = key;
-    const quint64 generation = generation_->fetch_add(1) + 1;
-    decoders_.start([this, key, path, generation, wanted = generation_] {
-        // A texture no longer wanted when its turn comes is not decoded.
-        if (wanted->load() != generation)
-            return;
-        auto picture = std::make_shared<Picture>(DecodePicture(path));
-        QMetaObject::invokeMethod(
-            this, [this, key, generation, picture] { Decoded(key, generation, *picture); },
-            Qt::QueuedConnection);
-    });
-}
-
-TexturePreview::Picture TexturePreview::DecodePicture(const QString &path)
-{
-    const TextureImage decoded = LoadTextureImage(FileSystemPath(path));
-    Picture picture;
-    picture.Description = decoded.Description;
-    picture.Error = decoded.Error;
-    picture.Image = decoded.Image;
-    if (!decoded.Image.isNull()) {
-        QImage small = decoded.Image;
-        // A smooth reduction of a large picture is slow; picking every n-th pixel first down to
-        // twice the size keeps it to a few milliseconds and looks the same at this size.
-        if (small.width() > 2 * ThumbnailPixels || small.height() > 2 * ThumbnailPixels)
-            small = small.scaled(2 * ThumbnailPixels, 2 * ThumbnailPixels, Qt::KeepAspectRatio,
-                                 Qt::FastTransformation);
-        if (small.width() > ThumbnailPixels || small.height() > ThumbnailPixels)
-            small = small.scaled(ThumbnailPixels, ThumbnailPixels, Qt::KeepAspectRatio,
-                                 Qt::SmoothTransformation);
-        picture.Thumbnail = small.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
-    return picture;
-}
-
-void TexturePreview::Decoded(const QString &key, quint64 generation, const Picture &picture)
-{
-    const qsizetype bytes = picture.Image.sizeInBytes() + picture.Thumbnail.sizeInBytes();
-    pictures_.insert(key, new Picture(picture), std::max<qsizetype>(1, bytes / 1024));
-    if (generation != generation_->load())
+    if (delivery.Request != request_)
         return;
-    loadingKey_.clear();
-    ShowPicture(picture);
-}
-
-void TexturePreview::ShowPicture(const Picture &picture)
-{
-    shown_.Loading = false;
-    shown_.Image = picture.Image;
-    shown_.Description = picture.Description;
-    shown_.Status = picture.Error;
-    thumbnail_->Show(picture.Thumbnail, picture.Image.size(), shown_.Status);
+    ShowLiveries(delivery.Liveries, delivery.ChosenLivery);
+    shown_ = delivery.Shown;
+    if (!shown_.Loading)
+        thumbnail_->Show(delivery.Thumbnail, shown_.Image.size(), shown_.Status);
     Finish();
 }
 
@@ -284,8 +207,10 @@ void TexturePreview::OpenViewer()
         viewer_ = new TextureViewer(window());
         viewer_->SetSimulatorFolder(simulatorFolder_);
         connect(viewer_, &TextureViewer::SimulatorFolderChosen, this, [this](const QString &f) {
-            SetSimulatorFolder(f);
-            emit SimulatorFolderChosen(f);
+            Guarded([this, &f] {
+                SetSimulatorFolder(f);
+                emit SimulatorFolderChosen(f);
+            });
         });
     }
     viewer_->ShowTexture(shown_);

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "textureservice.h"
 #include "textureviewer.h"
 
-#include <QCache>
 #include <QPointer>
-#include <QThreadPool>
 #include <QWidget>
-#include <atomic>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,8 +13,8 @@ class QComboBox;
 class TextureThumbnail;
 
 // The picture of the texture the properties panel shows, beside the "Texture Assignment"
-// group: the file is found as the simulator finds it and decoded away from the window's
-// thread, one file at a time, and kept (by path, size and time of change) for the next time.
+// group: the file is found as the simulator finds it and decoded by a TextureService, away from
+// the window's thread; the preview shows what the service delivers for the newest request.
 // Where there is no picture it says why ("missing", "panel texture", the decoding error). Of
 // several liveries it uses the first and offers the others in a small chooser; a double-click
 // opens the viewer.
@@ -46,6 +44,8 @@ public:
 
     // Empties the kept pictures, so the next showing decodes again (for benchmarks).
     void ForgetPictures();
+    // The service that finds and decodes the textures (for tests).
+    TextureService *Service() const;
 
 signals:
     // What is shown changed: a new texture, or its picture is decoded.
@@ -54,23 +54,14 @@ signals:
     void SimulatorFolderChosen(const QString &folder);
 
 private:
-    struct Picture {
-        QImage Image;
-        QImage Thumbnail;
-        hueforge::TextureDescription Description;
-        QString Error;
-    };
-    static Picture DecodePicture(const QString &path);
     void Refresh();
-    void StartDecoding(const QString &key, const QString &path);
-    void StopDecoding();
-    void Decoded(const QString &key, quint64 generation, const Picture &picture);
-    void ShowPicture(const Picture &picture);
+    void Delivered(const TextureDelivery &delivery);
     void ShowLiveries(const QStringList &labels, int chosen);
     void Finish();
+    // Runs a handler of the preview's own controls; an error it throws is shown as the status.
+    void Guarded(const std::function<void()> &handler);
 
-    QThreadPool decoders_;
-    QCache<QString, Picture> pictures_;
+    TextureService *service_ = nullptr;
     TextureThumbnail *thumbnail_ = nullptr;
     QComboBox *liveries_ = nullptr;
     QPointer<TextureViewer> viewer_;
@@ -79,7 +70,6 @@ private:
     int livery_ = 0;
     QString simulatorFolder_;
     TextureShown shown_;
-    // Which decoding is wanted: a job started for an older value is not decoded or shown.
-    std::shared_ptr<std::atomic<quint64>> generation_;
-    QString loadingKey_; // the file being decoded for what is shown
+    TextureRequest requested_;
+    quint64 request_ = 0; // the newest request: deliveries for older ones are not shown
 };

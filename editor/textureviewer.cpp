@@ -1,5 +1,6 @@
 #include "textureviewer.h"
 
+#include "handlerguard.h"
 #include "textureimage.h"
 
 #include <QCheckBox>
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -30,14 +32,14 @@ public:
     QSize sizeHint() const override { return image_.isNull() ? QSize(1, 1) : image_.size(); }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         if (image_.isNull())
             return;
         QPainter painter(this);
         const QRect target =
             fit_ ? FittedRect(image_.size(), rect()) : QRect(QPoint(0, 0), image_.size());
-        PaintOverCheckerboard(painter, target, image_);
+        PaintOverCheckerboard(painter, target, image_, event->rect());
     }
 
 private:
@@ -67,14 +69,15 @@ TextureViewer::TextureViewer(QWidget *parent)
     fit_ = new QCheckBox(QStringLiteral("Zoom to fit"), this);
     fit_->setObjectName(QStringLiteral("ZoomToFit"));
     fit_->setChecked(true);
-    connect(fit_, &QCheckBox::toggled, this, [this] { ShowTexture(shown_); });
+    connect(fit_, &QCheckBox::toggled, this, [this] { Guarded([this] { ShowTexture(shown_); }); });
 
     folderButton_ = new QPushButton(QStringLiteral("Simulator Folder..."), this);
     folderButton_->setObjectName(QStringLiteral("SimulatorFolder"));
     folderButton_->setToolTip(
         QStringLiteral("The simulator's own folder, where texture.cfg fallbacks such as "
                        "..\\..\\..\\..\\Texture are looked up"));
-    connect(folderButton_, &QPushButton::clicked, this, &TextureViewer::ChooseSimulatorFolder);
+    connect(folderButton_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { ChooseSimulatorFolder(); }); });
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -88,6 +91,11 @@ TextureViewer::TextureViewer(QWidget *parent)
     layout->addWidget(info_);
     layout->addWidget(scroll_, 1);
     layout->addLayout(row);
+}
+
+void TextureViewer::Guarded(const std::function<void()> &handler)
+{
+    RunHandler(handler, [this](const QString &error) { info_->setText(error); });
 }
 
 void TextureViewer::ShowTexture(const TextureShown &shown)

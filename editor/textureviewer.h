@@ -49,6 +49,8 @@ signals:
 private:
     void ChooseSimulatorFolder();
     void ShowInfo();
+    // Runs a handler of the viewer's own controls; an error it throws is shown in its text.
+    void Guarded(const std::function<void()> &handler);
 
     TextureShown shown_;
     QString simulatorFolder_;

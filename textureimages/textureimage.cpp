@@ -1,6 +1,11 @@
 #include "textureimage.h"
 
+#include "texturefile.h"
+
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <new>
@@ -19,9 +24,26 @@ QImage ImageOwningPixels(std::vector<std::uint8_t> &&rgba, int width, int height
 
 } // namespace
 
-TextureImage DecodeTextureImage(std::span<const std::uint8_t> bytes)
+namespace {
+
+QString Utf8(const std::string &text)
 {
-    hueforge::DecodedTexture decoded = hueforge::DecodeTexture(bytes);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QImage ReadPlainBitmap(std::span<const std::uint8_t> bytes)
+{
+    QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()),
+                                qsizetype(std::min<std::size_t>(bytes.size(), INT_MAX)));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "BMP");
+    reader.setAllocationLimit(int(hueforge::LargestPictureBytes >> 20));
+    return reader.read();
+}
+
+TextureImage ImageOf(hueforge::DecodedTexture &&decoded, std::span<const std::uint8_t> bitmap)
+{
     TextureImage result;
     result.Description = decoded.Description;
     switch (decoded.Status) {
@@ -30,8 +52,7 @@ TextureImage DecodeTextureImage(std::span<const std::uint8_t> bytes)
                                          decoded.Description.Height);
         break;
     case hueforge::TextureDecodeStatus::PlainBitmap:
-        result.Image = QImage::fromData(bytes.data(),
-                                        int(std::min<std::size_t>(bytes.size(), INT_MAX)), "BMP");
+        result.Image = ReadPlainBitmap(bitmap);
         if (result.Image.isNull()) {
             result.Error = QStringLiteral("the BMP file cannot be read");
         } else {
@@ -40,33 +61,40 @@ TextureImage DecodeTextureImage(std::span<const std::uint8_t> bytes)
         }
         break;
     case hueforge::TextureDecodeStatus::Failed:
-        result.Error = QString::fromUtf8(decoded.Error.data(), qsizetype(decoded.Error.size()));
+        result.Error = Utf8(decoded.Error);
+        break;
+    case hueforge::TextureDecodeStatus::Cancelled:
+        result.Cancelled = true;
         break;
     }
     return result;
 }
 
-namespace {
-
-TextureImage LoadTextureImageOrThrow(const std::filesystem::path &file)
+TextureImage LoadTextureImageOrThrow(const std::filesystem::path &file,
+                                     const hueforge::DecodeCancelled &cancelled)
 {
-    const hueforge::TextureFileBytes read = hueforge::ReadTextureFile(file);
-    if (!read.Error.empty()) {
+    hueforge::DecodedTextureFile read = hueforge::DecodeTextureFile(file, cancelled);
+    if (!read.ReadError.empty()) {
         TextureImage result;
-        result.Error = QStringLiteral("the file %1")
-                           .arg(QString::fromUtf8(read.Error.data(), qsizetype(read.Error.size())));
+        result.Error = QStringLiteral("the file %1").arg(Utf8(read.ReadError));
         result.Unreadable = true;
         return result;
     }
-    return DecodeTextureImage(read.Bytes);
+    return ImageOf(std::move(read.Texture), read.PlainBitmap);
 }
 
 } // namespace
 
-TextureImage LoadTextureImage(const std::filesystem::path &file)
+TextureImage DecodeTextureImage(std::span<const std::uint8_t> bytes)
+{
+    return ImageOf(hueforge::DecodeTexture(bytes), bytes);
+}
+
+TextureImage LoadTextureImage(const std::filesystem::path &file,
+                              const hueforge::DecodeCancelled &cancelled)
 {
     try {
-        return LoadTextureImageOrThrow(file);
+        return LoadTextureImageOrThrow(file, cancelled);
     } catch (const std::bad_alloc &) {
         TextureImage result;
         result.Error = QStringLiteral("there is not enough memory to decode the file");
@@ -86,19 +114,34 @@ QString TextureDescriptionText(const hueforge::TextureDescription &description)
         .arg(description.MipLevels == 1 ? QString() : QStringLiteral("s"));
 }
 
-void PaintOverCheckerboard(QPainter &painter, const QRect &target, const QImage &image)
+void PaintOverCheckerboard(QPainter &painter, const QRect &target, const QImage &image,
+                           const QRect &exposed)
 {
     constexpr int Square = 8;
+    const QRect area = exposed.isNull() ? target : target.intersected(exposed);
+    if (area.isEmpty())
+        return;
     painter.save();
-    painter.setClipRect(target);
-    painter.fillRect(target, QColor(204, 204, 204));
-    for (int y = target.top(); y <= target.bottom(); y += Square)
-        for (int x = target.left() + ((y - target.top()) / Square % 2) * Square;
-             x <= target.right(); x += 2 * Square)
-            painter.fillRect(QRect(x, y, Square, Square), QColor(153, 153, 153));
+    painter.setClipRect(area);
+    painter.fillRect(area, QColor(204, 204, 204));
+    // Only the squares that meet the exposed part: a large picture at its own size is
+    // repainted a window at a time.
+    const int firstRow = (area.top() - target.top()) / Square;
+    const int firstColumn = (area.left() - target.left()) / Square;
+    for (int row = firstRow; target.top() + row * Square <= area.bottom(); ++row) {
+        const int y = target.top() + row * Square;
+        for (int column = firstColumn + (firstColumn + row) % 2;
+             target.left() + column * Square <= area.right(); column += 2)
+            painter.fillRect(QRect(target.left() + column * Square, y, Square, Square),
+                             QColor(153, 153, 153));
+    }
     const bool enlarged = target.width() > image.width() || target.height() > image.height();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
-    painter.drawImage(target, image);
+    if (target.size() == image.size()) {
+        painter.drawImage(area.topLeft(), image, area.translated(-target.topLeft()));
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
+        painter.drawImage(target, image);
+    }
     painter.restore();
 }
 

@@ -17,12 +17,15 @@ struct TextureImage {
     hueforge::TextureDescription Description;
     QString Error;           // why Image is null, as a phrase
     bool Unreadable = false; // the file itself could not be read (not: read but not decodable)
+    bool Cancelled = false;  // stopped because it was no longer wanted
 };
 
 TextureImage DecodeTextureImage(std::span<const std::uint8_t> bytes);
 
-// Reads and decodes a texture file.
-TextureImage LoadTextureImage(const std::filesystem::path &file);
+// Reads and decodes a texture file, holding only the part of it that is decoded; `cancelled`
+// is asked between parts of the work and stops it.
+TextureImage LoadTextureImage(const std::filesystem::path &file,
+                              const hueforge::DecodeCancelled &cancelled = {});
 
 // "DDS DXT5, 2048 x 2048, 12 mip levels": what a viewer shows of a decoded file.
 QString TextureDescriptionText(const hueforge::TextureDescription &description);
@@ -30,8 +33,10 @@ QString TextureDescriptionText(const hueforge::TextureDescription &description);
 class QPainter;
 
 // Draws the picture into `target` over a grey checkerboard, so transparent parts show as such.
-// Pictures drawn larger than they are keep sharp pixels.
-void PaintOverCheckerboard(QPainter &painter, const QRect &target, const QImage &image);
+// Pictures drawn larger than they are keep sharp pixels. Only the `exposed` part is painted
+// (all of `target` when it is null).
+void PaintOverCheckerboard(QPainter &painter, const QRect &target, const QImage &image,
+                           const QRect &exposed = {});
 
 // The largest rectangle of the picture's shape that fits centred in `area`.
 QRect FittedRect(const QSize &picture, const QRect &area);

@@ -1,7 +1,5 @@
 #include "texturedecoder.h"
 
-#include "fileaccess.h"
-
 #include <algorithm>
 #include <bit>
 #include <optional>
@@ -14,12 +12,22 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
+// One decoding: the file's bytes, how to learn that it is no longer wanted, and whether only
+// its header is read.
+struct Job {
+    Bytes bytes;
+    const DecodeCancelled &cancelled;
+    bool headerOnly = false;
+
+    bool Cancelled() const { return cancelled && cancelled(); }
+};
+
 constexpr std::size_t DdsHeaderEnd = 128; // "DDS " and the 124-byte header
 constexpr std::size_t PaletteBytes = 1024;
 constexpr std::size_t BitmapHeaderEnd = 54; // file header and 40-byte info header
 constexpr std::size_t Fs70BlockEnd = 74;
+constexpr std::size_t BitmapDataOffset = 10;
 constexpr std::uint32_t LargestSide = 16384;
-constexpr std::int64_t LargestFile = std::int64_t(1) << 30;
 
 namespace DdsPixelFlag {
 constexpr std::uint32_t AlphaPixels = 0x1;
@@ -92,16 +100,46 @@ DecodedTexture Failed(DecodedTexture texture, std::string error)
     return texture;
 }
 
-DecodedTexture Decoded(DecodedTexture texture)
+DecodedTexture Cancelled(DecodedTexture texture)
 {
-    // Stored rows run from the bottom of the picture up.
+    texture.Status = TextureDecodeStatus::Cancelled;
+    texture.Rgba.clear();
+    texture.Rgba.shrink_to_fit();
+    return texture;
+}
+
+// The pixels are decoded in stored order; stored from the bottom up, they are turned over.
+DecodedTexture Decoded(const Job &job, DecodedTexture texture, bool bottomUp = true)
+{
     const std::size_t row = 4 * std::size_t(texture.Description.Width);
     auto top = texture.Rgba.begin();
     auto bottom = texture.Rgba.end() - std::ptrdiff_t(row);
-    for (; top < bottom; top += std::ptrdiff_t(row), bottom -= std::ptrdiff_t(row))
+    for (; bottomUp && top < bottom; top += std::ptrdiff_t(row), bottom -= std::ptrdiff_t(row)) {
+        if (job.Cancelled())
+            return Cancelled(std::move(texture));
         std::swap_ranges(top, top + std::ptrdiff_t(row), bottom);
+    }
     texture.Status = TextureDecodeStatus::Decoded;
     return texture;
+}
+
+// Where the header alone is read: the file decodes once it holds the bytes up to `end`.
+DecodedTexture Inspected(DecodedTexture texture, std::uint64_t end)
+{
+    texture.Status = TextureDecodeStatus::Decoded;
+    texture.DataEnd = end;
+    return texture;
+}
+
+std::optional<std::string> PictureTooLarge(std::uint32_t width, std::uint32_t height)
+{
+    const std::uint64_t bytes = 4 * std::uint64_t(width) * height;
+    if (bytes <= LargestPictureBytes)
+        return std::nullopt;
+    constexpr std::uint64_t MiB = 1 << 20;
+    return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, " + std::to_string((bytes + MiB - 1) / MiB) + " MiB decoded, more than the " +
+           std::to_string(LargestPictureBytes / MiB) + " MiB a picture may take";
 }
 
 std::optional<std::string> SizeProblem(std::uint32_t width, std::uint32_t height)
@@ -112,7 +150,7 @@ std::optional<std::string> SizeProblem(std::uint32_t width, std::uint32_t height
     if (width > LargestSide || height > LargestSide)
         return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                " pixels, more than " + std::to_string(LargestSide) + " on a side";
-    return std::nullopt;
+    return PictureTooLarge(width, height);
 }
 
 // "DXT data cut short at byte 191 (the base level ends at byte 192)": the bytes of `what`
@@ -129,17 +167,40 @@ std::size_t PixelCount(const DecodedTexture &texture)
     return std::size_t(texture.Description.Width) * std::size_t(texture.Description.Height);
 }
 
-DecodedTexture DecodeBlocks(Bytes bytes, std::size_t start, int kind, DecodedTexture texture)
+DecodedTexture DecodeBlocks(const Job &job, std::size_t start, int kind, DecodedTexture texture,
+                            bool bottomUp = true)
 {
     const auto &d = texture.Description;
-    const std::uint64_t blocks =
-        std::uint64_t((d.Width + 3) / 4) * std::uint64_t((d.Height + 3) / 4);
-    const std::uint64_t end = start + blocks * (kind == squish::kDxt1 ? 8 : 16);
-    if (bytes.size() < end)
-        return Failed(std::move(texture), CutShort("DXT data", bytes.size(), end));
+    const std::size_t blockBytes = kind == squish::kDxt1 ? 8 : 16;
+    const std::size_t blockRow = std::size_t((d.Width + 3) / 4) * blockBytes;
+    const std::uint64_t end = start + std::uint64_t(blockRow) * std::uint64_t((d.Height + 3) / 4);
+    if (job.headerOnly)
+        return Inspected(std::move(texture), end);
+    if (job.bytes.size() < end)
+        return Failed(std::move(texture), CutShort("DXT data", job.bytes.size(), end));
     texture.Rgba.resize(4 * PixelCount(texture));
-    squish::DecompressImage(texture.Rgba.data(), d.Width, d.Height, bytes.data() + start, kind);
-    return Decoded(std::move(texture));
+    // Block by block on this thread: libsquish's own DecompressImage shares the rows among
+    // the cores, but each call of it costs a start of its threads, which on a busy machine
+    // costs more than the decoding; this way a decoding no longer wanted stops after any row.
+    const std::size_t pixelRow = 4 * std::size_t(d.Width);
+    const std::uint8_t *in = job.bytes.data() + start;
+    std::uint8_t block[64];
+    for (int y = 0; y < d.Height; y += 4) {
+        if (job.Cancelled())
+            return Cancelled(std::move(texture));
+        const int rows = std::min(4, d.Height - y);
+        for (int x = 0; x < d.Width; x += 4, in += blockBytes) {
+            squish::Decompress(block, in, kind);
+            const std::size_t columns = 4 * std::size_t(std::min(4, d.Width - x));
+            for (int row = 0; row < rows; ++row) {
+                // Each row goes straight to its place in the picture the painter's way up.
+                const int to = bottomUp ? d.Height - 1 - (y + row) : y + row;
+                std::copy_n(block + 16 * row, columns,
+                            texture.Rgba.data() + pixelRow * std::size_t(to) + 4 * std::size_t(x));
+            }
+        }
+    }
+    return Decoded(job, std::move(texture), false);
 }
 
 // One channel of a pixel format given by bit masks.
@@ -194,9 +255,10 @@ struct MaskFormat {
     }
 };
 
-DecodedTexture DecodeMasked(Bytes bytes, std::size_t start, const MaskFormat &format,
-                            DecodedTexture texture)
+DecodedTexture DecodeMasked(const Job &job, std::size_t start, const MaskFormat &format,
+                            DecodedTexture texture, bool bottomUp = true)
 {
+    const Bytes bytes = job.bytes;
     if (format.BitCount != 8 && format.BitCount != 16 && format.BitCount != 24 &&
         format.BitCount != 32)
         return Failed(std::move(texture), "uncompressed pixels of " +
@@ -205,12 +267,17 @@ DecodedTexture DecodeMasked(Bytes bytes, std::size_t start, const MaskFormat &fo
     const std::size_t pixelBytes = std::size_t(format.BitCount / 8);
     const std::size_t pixels = PixelCount(texture);
     const std::uint64_t end = start + std::uint64_t(pixels) * pixelBytes;
+    if (job.headerOnly)
+        return Inspected(std::move(texture), end);
     if (bytes.size() < end)
         return Failed(std::move(texture), CutShort("pixel data", bytes.size(), end));
     texture.Rgba.resize(4 * pixels);
     const std::uint8_t *in = bytes.data() + start;
     std::uint8_t *out = texture.Rgba.data();
+    const auto width = std::size_t(texture.Description.Width);
     for (std::size_t i = 0; i < pixels; ++i, in += pixelBytes, out += 4) {
+        if (i % width == 0 && job.Cancelled())
+            return Cancelled(std::move(texture));
         std::uint32_t pixel = 0;
         for (std::size_t b = 0; b < pixelBytes; ++b)
             pixel |= std::uint32_t(in[b]) << (8 * b);
@@ -219,15 +286,18 @@ DecodedTexture DecodeMasked(Bytes bytes, std::size_t start, const MaskFormat &fo
         out[2] = format.Luminance ? out[0] : format.Blue.Of(pixel);
         out[3] = format.Alpha.Mask ? format.Alpha.Of(pixel) : 255;
     }
-    return Decoded(std::move(texture));
+    return Decoded(job, std::move(texture), bottomUp);
 }
 
-DecodedTexture DecodePalette(Bytes bytes, DecodedTexture texture)
+DecodedTexture DecodePalette(const Job &job, DecodedTexture texture)
 {
+    const Bytes bytes = job.bytes;
     const std::size_t start = DdsHeaderEnd + PaletteBytes;
     const std::size_t pixels = PixelCount(texture);
     if (bytes.size() < start)
         return Failed(std::move(texture), CutShort("palette", bytes.size(), start, "it"));
+    if (job.headerOnly)
+        return Inspected(std::move(texture), start + std::uint64_t(pixels));
     if (bytes.size() < start + std::uint64_t(pixels))
         return Failed(std::move(texture), CutShort("pixel data", bytes.size(), start + pixels));
     // Entries are red, green, blue and a fourth byte that is alpha, unless it is zero in
@@ -237,16 +307,20 @@ DecodedTexture DecodePalette(Bytes bytes, DecodedTexture texture)
     for (std::size_t i = 0; i < 256; ++i)
         hasAlpha = hasAlpha || palette[4 * i + 3] != 0;
     texture.Rgba.resize(4 * pixels);
+    const auto width = std::size_t(texture.Description.Width);
     for (std::size_t i = 0; i < pixels; ++i) {
+        if (i % width == 0 && job.Cancelled())
+            return Cancelled(std::move(texture));
         const std::uint8_t *entry = palette + 4 * std::size_t(bytes[start + i]);
         std::copy(entry, entry + 3, texture.Rgba.begin() + std::ptrdiff_t(4 * i));
         texture.Rgba[4 * i + 3] = hasAlpha ? entry[3] : 255;
     }
-    return Decoded(std::move(texture));
+    return Decoded(job, std::move(texture));
 }
 
-DecodedTexture DecodeDds(Bytes bytes)
+DecodedTexture DecodeDds(const Job &job)
 {
+    const Bytes bytes = job.bytes;
     DecodedTexture texture;
     if (bytes.size() < DdsHeaderEnd)
         return Failed(std::move(texture), CutShort("DDS header", bytes.size(), DdsHeaderEnd, "it"));
@@ -270,11 +344,11 @@ DecodedTexture DecodeDds(Bytes bytes)
                               ? "DDS files with the DX10 header are not read"
                               : "DDS files of the format " + FourCCText(code) + " are not read");
         d.Format = "DDS " + std::string(dxt->second) + cube;
-        return DecodeBlocks(bytes, DdsHeaderEnd, dxt->first, std::move(texture));
+        return DecodeBlocks(job, DdsHeaderEnd, dxt->first, std::move(texture));
     }
     if (pixelFlags & DdsPixelFlag::Palette8) {
         d.Format = "DDS 8-bit palette" + cube;
-        return DecodePalette(bytes, std::move(texture));
+        return DecodePalette(job, std::move(texture));
     }
     if (pixelFlags & (DdsPixelFlag::Rgb | DdsPixelFlag::Luminance | DdsPixelFlag::Alpha)) {
         MaskFormat format;
@@ -286,14 +360,34 @@ DecodedTexture DecodeDds(Bytes bytes)
             format.Alpha.Mask = U32(bytes, 104);
         format.Luminance = (pixelFlags & DdsPixelFlag::Luminance) != 0;
         d.Format = "DDS " + format.Name() + cube;
-        return DecodeMasked(bytes, DdsHeaderEnd, format, std::move(texture));
+        return DecodeMasked(job, DdsHeaderEnd, format, std::move(texture));
     }
     return Failed(std::move(texture), "the DDS pixel format (flags " + std::to_string(pixelFlags) +
                                           ") is not one that is read");
 }
 
-DecodedTexture DecodeBitmap(Bytes bytes)
+// Where a bitmap's headers say its parts are, refused when they point outside the file.
+std::optional<std::string> BitmapOffsetProblem(const Job &job, std::uint64_t fileLength,
+                                               bool extended)
 {
+    const std::uint64_t infoEnd = 14 + std::uint64_t(U32(job.bytes, 14));
+    const std::uint64_t data = U32(job.bytes, BitmapDataOffset);
+    const std::string fileEnd = ", past the file's end at byte " + std::to_string(fileLength);
+    if (infoEnd > fileLength)
+        return "the BMP header says its info header ends at byte " + std::to_string(infoEnd) +
+               fileEnd;
+    if (data > fileLength)
+        return "the BMP header puts the pixel data at byte " + std::to_string(data) + fileEnd;
+    if (extended && data < Fs70BlockEnd)
+        return "the BMP header puts the pixel data at byte " + std::to_string(data) +
+               ", inside the headers and the FS70 block, which end at byte " +
+               std::to_string(Fs70BlockEnd);
+    return std::nullopt;
+}
+
+DecodedTexture DecodeBitmap(const Job &job, std::uint64_t fileLength)
+{
+    const Bytes bytes = job.bytes;
     DecodedTexture texture;
     if (bytes.size() < BitmapHeaderEnd)
         return Failed(std::move(texture),
@@ -304,10 +398,18 @@ DecodedTexture DecodeBitmap(Bytes bytes)
     const std::uint32_t compression = U32(bytes, 30);
     const auto dxt = DxtKind(compression);
     const bool extended = StartsWith(bytes, BitmapHeaderEnd, "FS70");
+    const auto side = [](std::int32_t v) {
+        return v < 0 ? std::uint32_t(0) - std::uint32_t(v) : std::uint32_t(v);
+    };
     if (!extended && !dxt) {
         d.Format = "BMP " + std::to_string(bitCount) + "-bit";
         d.Width = std::max(width, 0);
         d.Height = height < 0 ? int(-std::int64_t(height)) : height;
+        if (auto problem = BitmapOffsetProblem(job, fileLength, false))
+            return Failed(std::move(texture), *problem);
+        // Qt's reader decodes it; the limit on the picture is the same as for every format.
+        if (auto problem = PictureTooLarge(side(width), side(height)))
+            return Failed(std::move(texture), *problem);
         texture.Status = TextureDecodeStatus::PlainBitmap;
         return texture;
     }
@@ -318,16 +420,18 @@ DecodedTexture DecodeBitmap(Bytes bytes)
     if (bytes.size() < Fs70BlockEnd)
         return Failed(std::move(texture), CutShort("FS70 block", bytes.size(), Fs70BlockEnd, "it"));
     d.MipLevels = U16(bytes, 68) + 1;
-    const auto side = [](std::int32_t v) {
-        return v < 0 ? std::uint32_t(0) - std::uint32_t(v) : std::uint32_t(v);
-    };
     if (auto problem = SizeProblem(side(width), side(height)))
+        return Failed(std::move(texture), *problem);
+    if (auto problem = BitmapOffsetProblem(job, fileLength, true))
         return Failed(std::move(texture), *problem);
     d.Width = int(side(width));
     d.Height = int(side(height));
+    const std::size_t data = U32(bytes, BitmapDataOffset);
+    // A negative height: the rows are stored from the top down.
+    const bool bottomUp = height > 0;
     if (dxt && bitCount == 16) {
         d.Format = "BMP with FS70 block, " + std::string(dxt->second);
-        return DecodeBlocks(bytes, Fs70BlockEnd, dxt->first, std::move(texture));
+        return DecodeBlocks(job, data, dxt->first, std::move(texture), bottomUp);
     }
     if (compression == 0 && bitCount == 32) {
         MaskFormat format;
@@ -337,48 +441,33 @@ DecodedTexture DecodeBitmap(Bytes bytes)
         format.Blue.Mask = 0x000000FF;
         format.Alpha.Mask = 0xFF000000;
         d.Format = "BMP with FS70 block, " + format.Name();
-        return DecodeMasked(bytes, Fs70BlockEnd, format, std::move(texture));
+        return DecodeMasked(job, data, format, std::move(texture), bottomUp);
     }
     return Failed(std::move(texture), "a BMP with an FS70 block of " + std::to_string(bitCount) +
                                           " bits a pixel and compression " +
                                           FourCCText(compression) + " is not read");
 }
 
-} // namespace
-
-DecodedTexture DecodeTexture(std::span<const std::uint8_t> bytes)
+DecodedTexture Decode(const Job &job, std::uint64_t fileLength)
 {
-    if (StartsWith(bytes, 0, "DDS "))
-        return DecodeDds(bytes);
-    if (StartsWith(bytes, 0, "BM"))
-        return DecodeBitmap(bytes);
+    if (StartsWith(job.bytes, 0, "DDS "))
+        return DecodeDds(job);
+    if (StartsWith(job.bytes, 0, "BM"))
+        return DecodeBitmap(job, fileLength);
     return Failed({}, "not an image: it starts with neither \"DDS \" nor \"BM\"");
 }
 
-TextureFileBytes ReadTextureFile(const std::filesystem::path &path)
+} // namespace
+
+DecodedTexture DecodeTexture(std::span<const std::uint8_t> bytes, const DecodeCancelled &cancelled)
 {
-    TextureFileBytes result;
-    const FileHandle file = OpenFile(path, "rb");
-    if (!file) {
-        result.Error = "cannot be opened: " + OpenFailureReason();
-        return result;
-    }
-    const std::int64_t length = FileLength(file.get());
-    if (length < 0 || !SeekFile(file.get(), 0)) {
-        result.Error = "cannot be read: its length is unknown";
-        return result;
-    }
-    if (length > LargestFile) {
-        result.Error = "is too large for a texture (" + std::to_string(length) + " bytes)";
-        return result;
-    }
-    result.Bytes.resize(std::size_t(length));
-    if (std::fread(result.Bytes.data(), 1, result.Bytes.size(), file.get()) !=
-        result.Bytes.size()) {
-        result.Bytes.clear();
-        result.Error = "cannot be read to its end";
-    }
-    return result;
+    return Decode(Job{bytes, cancelled}, bytes.size());
+}
+
+DecodedTexture InspectTexture(std::span<const std::uint8_t> header, std::uint64_t fileLength)
+{
+    const DecodeCancelled never;
+    return Decode(Job{header, never, true}, fileLength);
 }
 
 } // namespace hueforge

@@ -5,17 +5,23 @@
 #include "materialwriter.h"
 #include "samepicture.h"
 #include "testsettingsstore.h"
+#include "textureimage.h"
 #include "texturepreview.h"
 #include "windowdialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -284,6 +290,118 @@ TEST_F(TexturePreviewTest, AMissingOrBrokenTextureNeverStopsEditing)
         EXPECT_TRUE(window->findChild<QPushButton *>(QStringLiteral("saveButton"))->isEnabled());
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A DXT5 texture of side x side pixels whose blocks are all zero: a sparse file, quick to make.
+void WriteLargeTexture(const std::filesystem::path &file, int side)
+{
+    testing::WriteFileBytes(file,
+                            testing::DdsHeader(side, side, {0x4, testing::FourCC("DXT5"), 0, {}}));
+    std::filesystem::resize_file(file, 128 + std::uintmax_t(side) * std::uintmax_t(side));
+}
+
+// What the service's decodings asked, from its worker thread: how often, and how often the
+// answer was to stop. Shared, since the worker may ask until the window is gone.
+struct DecodeWatch {
+    std::atomic<int> asked{0};
+    std::atomic<int> stopped{0};
+    std::atomic<bool> hold{false}; // the first question waits until this is false again
+};
+
+std::shared_ptr<DecodeWatch> Watch(TexturePreview &preview, bool holdFirst = false)
+{
+    auto watch = std::make_shared<DecodeWatch>();
+    watch->hold = holdFirst;
+    preview.Service()->SetDecodeWatcher([watch](bool stop) {
+        watch->asked++;
+        watch->stopped += stop ? 1 : 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (watch->hold && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    return watch;
+}
+
+// Row 4's texture, found in the model's own folder.
+constexpr int LargeRow = 4;
+
+TEST_F(TexturePreviewTest, TheNewestRequestWinsAndAStaleDecodingStops)
+{
+    WriteLargeTexture(tree.model.parent_path() / "ModelDir_T.dds", 8192);
+    const auto watch = Watch(*preview, true);
+    int largeShown = 0;
+    QObject::connect(preview, &TexturePreview::Updated,
+                     [&] { largeShown += preview->Shown().Image.width() == 8192 ? 1 : 0; });
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("materialList"));
+    list->setCurrentRow(LargeRow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch->asked > 0; }, 10000));
+    // The large texture is being decoded, held at its first step, when another row is chosen.
+    list->setCurrentRow(1);
+    watch->hold = false;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
+    EXPECT_TRUE(ShowsPictureOf(tree.aircraft / "Texture.Blue" / "canopy_t.BMP"));
+    EXPECT_EQ(watch->stopped, 1);
+    EXPECT_EQ(largeShown, 0);
+
+    // A picture decoded before comes from the kept ones, without decoding.
+    Select(0);
+    const int asked = watch->asked;
+    Select(1);
+    Select(0);
+    EXPECT_EQ(watch->asked, asked);
+    EXPECT_TRUE(ShowsPictureOf(tree.aircraft / "Texture.Blue" / "Glider_T.dds"));
+}
+
+TEST_F(TexturePreviewTest, ClosingTheWindowDuringALargeDecodingDoesNotWaitForIt)
+{
+    const auto large = tree.model.parent_path() / "ModelDir_T.dds";
+    WriteLargeTexture(large, 8192);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(LoadTextureImage(large).Image.width(), 8192);
+    const qint64 decoding = timer.elapsed();
+
+    const auto watch = Watch(*preview);
+    window->findChild<QListWidget *>(QStringLiteral("materialList"))->setCurrentRow(LargeRow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch->asked > 0; }, 10000));
+    timer.restart();
+    window.reset();
+    const qint64 closing = timer.elapsed();
+    RecordProperty("decoding_ms", int(decoding));
+    RecordProperty("closing_ms", int(closing));
+    EXPECT_EQ(watch->stopped, 1);
+    EXPECT_LT(closing, 500) << "the whole decoding took " << decoding << " ms";
+}
+
+TEST_F(TexturePreviewTest, ATextureTooLargeToShowIsRefusedAndEditingGoesOn)
+{
+    WriteLargeTexture(tree.model.parent_path() / "ModelDir_T.dds", 16384);
+    Select(LargeRow);
+    EXPECT_EQ(preview->Shown().Status,
+              QStringLiteral("the picture is 16384 x 16384 pixels, 1024 MiB decoded, more than "
+                             "the 256 MiB a picture may take"));
+    EXPECT_TRUE(preview->Thumbnail().isNull());
+    window->findChild<QPushButton *>(QStringLiteral("sendBackButton"))->click();
+    EXPECT_TRUE(window->Materials().Entries[std::size_t(LargeRow)].Modified);
+    Select(0);
+    EXPECT_TRUE(ShowsPictureOf(tree.aircraft / "Texture.Blue" / "Glider_T.dds"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TexturePreviewTest, AnErrorInTheViewersHandlerIsShownNotThrown)
+{
+    window->show();
+    Select(0);
+    preview->OpenViewer();
+    TextureViewer *viewer = preview->Viewer();
+    viewer->SetFolderChooser(
+        [](QWidget *, const QString &) -> QString { throw std::runtime_error("no dialog here"); });
+    viewer->findChild<QPushButton *>(QStringLiteral("SimulatorFolder"))->click();
+    EXPECT_EQ(viewer->findChild<QLabel *>(QStringLiteral("TextureInfo"))->text(),
+              QStringLiteral("no dialog here"));
+    EXPECT_TRUE(preview->SimulatorFolder().isEmpty());
+    Select(1);
+    EXPECT_TRUE(ShowsPictureOf(tree.aircraft / "Texture.Blue" / "canopy_t.BMP"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "texturedecoder.h"
 #include "fileaccess.h"
+#include "texturedecoder.h"
+#include "texturefile.h"
 #include "texturefiles.h"
 
 #include <functional>
