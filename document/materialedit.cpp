@@ -21,7 +21,7 @@ std::string_view Trimmed(std::string_view text)
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() &&
-           EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+           Latin1EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string Quoted(std::string_view text)
@@ -124,7 +124,7 @@ std::optional<std::int32_t> ChooserValueForName(FieldKind kind, std::string_view
     const int count = blend ? BlendFactorCount : AlphaCompareCount;
     for (int value = 0; value < count; ++value) {
         const auto shown = blend ? BlendFactorName(value) : AlphaCompareName(value);
-        if (EqualsIgnoringCase(Trimmed(*shown), name))
+        if (Latin1EqualsIgnoringCase(Trimmed(*shown), name))
             return value;
     }
     return std::nullopt;
@@ -238,7 +238,7 @@ Parsed<MaterialSelector> ParseSelector(std::string_view text)
         return Parsed<MaterialSelector>::Fail(
             Quoted(text) + " is not a selector (BLOCK:POSITION, @OFFSET, all or texture=NAME)");
     };
-    if (EqualsIgnoringCase(text, "all")) {
+    if (Latin1EqualsIgnoringCase(text, "all")) {
         selector.How = MaterialSelector::Kind::All;
     } else if (text.starts_with('@')) {
         const auto offset = ParseInteger(text.substr(1));

@@ -1,6 +1,7 @@
 // hueforge-edit: changes material fields of model files from the command line.
 #include "commandline.h"
 #include "editarguments.h"
+#include "fileaccess.h"
 #include "hueforgeversion.h"
 #include "materialjson.h"
 #include "modeledit.h"

@@ -1,5 +1,6 @@
 // hueforge-mdlgen: writes the sample model, or a large one for benchmarks.
 #include "commandline.h"
+#include "fileaccess.h"
 #include "modelgen.h"
 
 #include <charconv>
