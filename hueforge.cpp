@@ -21,17 +21,6 @@ hueforge::EditorArguments ReadArguments(const std::vector<std::string> &argument
         std::vector<std::string_view>(arguments.begin(), arguments.end()));
 }
 
-// The arguments the toolkit left after taking its own options, as UTF-8 text. Qt reads them
-// as UTF-16 on Windows, so a model named in any script arrives whole whatever the code page.
-std::vector<std::string> ApplicationArguments()
-{
-    const QStringList all = QCoreApplication::arguments();
-    std::vector<std::string> arguments;
-    for (qsizetype i = 1; i < all.size(); ++i)
-        arguments.push_back(all[i].toStdString());
-    return arguments;
-}
-
 // The few lines printed from the command line go to the console the program was started
 // from, in the same bytes on every system.
 void PrepareToPrint()
@@ -59,8 +48,11 @@ int main(int argc, char **argv)
     }
 
     // The application takes the toolkit's own options out of the arguments; the rest is ours.
+    // Qt reads them as UTF-16 on Windows, so a model named in any script arrives whole
+    // whatever the code page.
     HueforgeApplication app(argc, argv);
-    const hueforge::EditorArguments arguments = ReadArguments(ApplicationArguments());
+    const hueforge::EditorArguments arguments =
+        hueforge::ParseEditorArguments(QCoreApplication::arguments().mid(1));
     if (arguments.What == hueforge::EditorArguments::Action::UsageError) {
         PrepareToPrint();
         std::cerr << "hueforge: " << arguments.Error << '\n' << hueforge::EditorUsage << std::flush;

@@ -47,12 +47,6 @@ std::vector<std::string> CommandLineArguments(int, char **)
     return arguments;
 }
 
-std::filesystem::path PathFromUtf8(std::string_view text)
-{
-    return std::filesystem::path(
-        std::u8string_view(reinterpret_cast<const char8_t *>(text.data()), text.size()));
-}
-
 void PrepareStandardStreams()
 {
     _setmode(_fileno(stdout), _O_BINARY);
@@ -69,11 +63,6 @@ void PrepareStandardStreams()
 std::vector<std::string> CommandLineArguments(int argc, char **argv)
 {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
-}
-
-std::filesystem::path PathFromUtf8(std::string_view text)
-{
-    return std::filesystem::path(std::string(text));
 }
 
 void PrepareStandardStreams() {}

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace hueforge {
@@ -10,9 +8,6 @@ namespace hueforge {
 // The program's arguments after its name, as UTF-8 text. On Windows they are read as UTF-16
 // from the process's command line, so any file name arrives whole whatever the code page.
 std::vector<std::string> CommandLineArguments(int argc, char **argv);
-
-// A file name given as UTF-8 text; on Linux its bytes are the name as they are.
-std::filesystem::path PathFromUtf8(std::string_view text);
 
 // Sets up the standard output and error streams for the tools' output. On Windows both are
 // switched to binary mode, so lines end in "\n" alone as on Linux and the bytes written are

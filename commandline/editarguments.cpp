@@ -1,5 +1,7 @@
 #include "editarguments.h"
 
+#include "toolparser.h"
+
 #include <algorithm>
 
 namespace hueforge {
@@ -18,67 +20,55 @@ bool LooksLikeFieldEdit(std::string_view argument)
     });
 }
 
-// The value of an option given as "--name VALUE" or "--name=VALUE".
-std::optional<std::string> OptionValue(const std::vector<std::string> &arguments, std::size_t &i,
-                                       std::string_view name)
-{
-    const std::string_view argument = arguments[i];
-    if (argument == name)
-        return ++i < arguments.size() ? std::optional(arguments[i]) : std::nullopt;
-    return std::string(argument.substr(name.size() + 1));
-}
-
-bool IsOption(std::string_view argument, std::string_view name)
-{
-    return argument == name || (argument.size() > name.size() && argument.starts_with(name) &&
-                                argument[name.size()] == '=');
-}
-
 } // namespace
 
 Parsed<EditArguments> ParseEditArguments(const std::vector<std::string> &arguments)
 {
     using Result = Parsed<EditArguments>;
     EditArguments parsed;
-    bool onlyFiles = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (onlyFiles) {
-            parsed.Files.emplace_back(argument);
-        } else if (argument == "--") {
-            onlyFiles = true;
-        } else if (argument == "--help" || argument == "-h") {
-            parsed.Help = true;
-        } else if (argument == "--version") {
-            parsed.Version = true;
-        } else if (argument == "--dry-run") {
-            parsed.DryRun = true;
-        } else if (argument == "--no-backup") {
-            parsed.Backup = false;
-        } else if (IsOption(argument, "--select")) {
-            const auto value = OptionValue(arguments, i, "--select");
-            if (!value)
-                return Result::Fail("--select needs a selector");
-            auto selector = ParseSelector(*value);
-            if (!selector)
-                return Result::Fail(selector.Error);
-            parsed.Selectors.push_back(std::move(*selector.Value));
-        } else if (IsOption(argument, "--apply")) {
-            const auto value = OptionValue(arguments, i, "--apply");
-            if (!value || value->empty() || !parsed.ApplyDocument.empty())
-                return Result::Fail("--apply needs one edits document");
-            parsed.ApplyDocument = *value;
-        } else if (argument.size() > 1 && argument.starts_with('-')) {
-            return Result::Fail("unknown option '" + std::string(argument) + "'");
-        } else if (LooksLikeFieldEdit(argument)) {
-            auto edit = ParseFieldEdit(argument);
-            if (!edit)
-                return Result::Fail(edit.Error);
-            parsed.Edits.push_back(*edit.Value);
-        } else {
-            parsed.Files.emplace_back(argument);
-        }
+    bool noBackup = false;
+    std::vector<std::string> selectors, documents;
+    CLI::App parser;
+    PrepareToolParser(parser);
+    parser.add_flag("--help,-h", parsed.Help);
+    parser.add_flag("--version", parsed.Version);
+    parser.add_flag("--dry-run", parsed.DryRun);
+    parser.add_flag("--no-backup", noBackup);
+    // Each --select and --apply takes exactly the one argument after it.
+    parser.add_option("--select", selectors, "a selector")
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    parser.add_option("--apply", documents, "one edits document")
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+
+    auto operands = ParseToolArguments(parser, arguments);
+    if (!operands)
+        return Result::Fail(operands.Error);
+    parsed.Backup = !noBackup;
+    for (const std::string &text : selectors) {
+        auto selector = ParseSelector(text);
+        if (!selector)
+            return Result::Fail(selector.Error);
+        parsed.Selectors.push_back(std::move(*selector.Value));
     }
+    if (documents.size() > 1 || (documents.size() == 1 && documents.front().empty()))
+        return Result::Fail("--apply needs one edits document");
+    if (!documents.empty())
+        parsed.ApplyDocument = documents.front();
+    for (std::string &argument : operands.Value->BeforeEnd) {
+        if (!LooksLikeFieldEdit(argument)) {
+            parsed.Files.push_back(std::move(argument));
+            continue;
+        }
+        auto edit = ParseFieldEdit(argument);
+        if (!edit)
+            return Result::Fail(edit.Error);
+        parsed.Edits.push_back(*edit.Value);
+    }
+    for (std::string &file : operands.Value->AfterEnd)
+        parsed.Files.push_back(std::move(file));
+
     if (parsed.Help || parsed.Version)
         return {std::move(parsed), {}};
     if (parsed.Files.empty())

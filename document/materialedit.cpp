@@ -21,7 +21,7 @@ std::string_view Trimmed(std::string_view text)
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() &&
-           EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+           Latin1EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string Quoted(std::string_view text)
@@ -124,7 +124,7 @@ std::optional<std::int32_t> ChooserValueForName(FieldKind kind, std::string_view
     const int count = blend ? BlendFactorCount : AlphaCompareCount;
     for (int value = 0; value < count; ++value) {
         const auto shown = blend ? BlendFactorName(value) : AlphaCompareName(value);
-        if (EqualsIgnoringCase(Trimmed(*shown), name))
+        if (Latin1EqualsIgnoringCase(Trimmed(*shown), name))
             return value;
     }
     return std::nullopt;
@@ -180,7 +180,7 @@ Parsed<FieldEdit> ParseNamedFlagEdit(std::string_view name, std::string_view val
 {
     FieldEdit edit;
     edit.ByName = true;
-    if (EqualsIgnoringCase(name, EmissiveModeKeyword)) {
+    if (Latin1EqualsIgnoringCase(name, EmissiveModeKeyword)) {
         const auto mode = FindEmissiveMode(Trimmed(value));
         if (!mode)
             return Parsed<FieldEdit>::Fail("bad value in " + Quoted(argument) +
@@ -195,11 +195,11 @@ Parsed<FieldEdit> ParseNamedFlagEdit(std::string_view name, std::string_view val
     if (!flag)
         return Parsed<FieldEdit>::Fail("unknown field " + Quoted(name) + " in " + Quoted(argument));
     const std::string_view state = Trimmed(value);
-    if (!EqualsIgnoringCase(state, "on") && !EqualsIgnoringCase(state, "off"))
+    if (!Latin1EqualsIgnoringCase(state, "on") && !Latin1EqualsIgnoringCase(state, "off"))
         return Parsed<FieldEdit>::Fail("bad value in " + Quoted(argument) + ": expected on or off");
     edit.Field = FindMaterialField(flag->Word == FlagWord::Flags1 ? "Flags1" : "Flags2");
     edit.Operation =
-        EqualsIgnoringCase(state, "on") ? EditOperation::SetBits : EditOperation::ClearBits;
+        Latin1EqualsIgnoringCase(state, "on") ? EditOperation::SetBits : EditOperation::ClearBits;
     edit.Integer = flag->Mask;
     return {edit, {}};
 }
@@ -279,7 +279,7 @@ Parsed<MaterialSelector> ParseSelector(std::string_view text)
             Quoted(text) +
             " is not a selector (BLOCK:POSITION, @OFFSET, all, flag=NAME or texture=NAME)");
     };
-    if (EqualsIgnoringCase(text, "all")) {
+    if (Latin1EqualsIgnoringCase(text, "all")) {
         selector.How = MaterialSelector::Kind::All;
     } else if (text.starts_with('@')) {
         const auto offset = ParseInteger(text.substr(1));

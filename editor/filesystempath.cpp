@@ -1,13 +1,17 @@
 #include "filesystempath.h"
 
+#include "fileaccess.h"
+
 #include <QFile>
 
 std::filesystem::path FileSystemPath(const QString &path)
 {
 #ifdef _WIN32
+    // Straight from UTF-16: a name with a lone surrogate, which no UTF-8 text can hold, still
+    // opens.
     return std::filesystem::path(path.toStdWString());
 #else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return hueforge::PathFromUtf8(path.toStdString());
 #endif
 }
 

@@ -150,6 +150,16 @@ std::int64_t FileLength(std::FILE *file)
 #endif
 }
 
+std::filesystem::path PathFromUtf8(std::string_view text)
+{
+#ifdef _WIN32
+    return std::filesystem::path(
+        std::u8string_view(reinterpret_cast<const char8_t *>(text.data()), text.size()));
+#else
+    return std::filesystem::path(std::string(text));
+#endif
+}
+
 std::string OpenFailureReason()
 {
     return lastOpenFailure;

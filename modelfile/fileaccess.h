@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace hueforge {
 
@@ -12,6 +13,10 @@ struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// A file name given as UTF-8 text (a tool's argument, a name from a cfg file or an export). On
+// Windows it becomes UTF-16; on Linux its bytes are the name as they are, valid UTF-8 or not.
+std::filesystem::path PathFromUtf8(std::string_view text);
 
 // Opens a plain file with an fopen mode; the path is passed natively, so any file name
 // works on Windows as well. Returns null when the file cannot be opened or what was opened

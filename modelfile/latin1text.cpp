@@ -50,4 +50,11 @@ bool Latin1EqualsIgnoringCase(std::string_view a, std::string_view b)
     });
 }
 
+bool Latin1EqualsIgnoringCase(std::u32string_view a, std::u32string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char32_t x, char32_t y) {
+        return Latin1SmallLetter(x) == Latin1SmallLetter(y);
+    });
+}
+
 } // namespace hueforge

@@ -20,7 +20,12 @@ std::optional<std::string> Utf8ToLatin1(std::string_view utf8);
 // Whether two Latin-1 texts are equal when letters are compared without regard to case: the
 // ASCII letters and the Latin-1 letters from "À" to "Þ" with their small forms ("×" and "÷"
 // are no letters). "ß", "ÿ" and "µ" have no capital within Latin-1 and equal only themselves.
+// The one rule for every name compared without regard to case: field names, cfg keys and
+// sections, folder and texture names.
 bool Latin1EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// The same for text as characters: letters beyond Latin-1 equal only themselves.
+bool Latin1EqualsIgnoringCase(std::u32string_view a, std::u32string_view b);
 
 // The small form of an ASCII or Latin-1 capital; any other character as it is.
 constexpr char32_t Latin1SmallLetter(char32_t c)

@@ -1,5 +1,7 @@
 #include "materialfields.h"
 
+#include "latin1text.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -37,11 +39,6 @@ constexpr std::array<MaterialField, 24> Fields{{
     {"FinalAlphaMultiply", O::FinalAlphaMultiply, FieldKind::Float},
 }};
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 std::span<const MaterialField> MaterialFields()
@@ -49,16 +46,10 @@ std::span<const MaterialField> MaterialFields()
     return Fields;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 const MaterialField *FindMaterialField(std::string_view name)
 {
     const auto found = std::find_if(Fields.begin(), Fields.end(), [name](const MaterialField &f) {
-        return EqualsIgnoringCase(f.Name, name);
+        return Latin1EqualsIgnoringCase(f.Name, name);
     });
     return found == Fields.end() ? nullptr : &*found;
 }

@@ -36,7 +36,4 @@ const MaterialField *FindMaterialField(std::string_view name);
 // The shortest decimal that reads back to the same float; "nan", "inf" or "-inf" otherwise.
 std::string FloatText(float value);
 
-// Whether two strings are equal when ASCII letters are compared without regard to case.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
 } // namespace hueforge

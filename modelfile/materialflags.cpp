@@ -1,6 +1,6 @@
 #include "materialflags.h"
 
-#include "materialfields.h"
+#include "latin1text.h"
 
 #include <algorithm>
 #include <array>
@@ -118,7 +118,7 @@ std::span<const MaterialFlag> MaterialFlags()
 const MaterialFlag *FindMaterialFlag(std::string_view identifier)
 {
     const auto found = std::ranges::find_if(Flags, [&](const MaterialFlag &flag) {
-        return EqualsIgnoringCase(flag.Identifier, identifier);
+        return Latin1EqualsIgnoringCase(flag.Identifier, identifier);
     });
     return found == Flags.end() ? nullptr : &*found;
 }
@@ -157,7 +157,7 @@ const EmissiveModeInfo &EmissiveModeDetails(EmissiveMode mode)
 std::optional<EmissiveMode> FindEmissiveMode(std::string_view identifier)
 {
     for (const EmissiveModeInfo &mode : EmissiveModes())
-        if (EqualsIgnoringCase(mode.Identifier, identifier))
+        if (Latin1EqualsIgnoringCase(mode.Identifier, identifier))
             return mode.Mode;
     return std::nullopt;
 }
@@ -222,7 +222,7 @@ std::optional<UnnamedBit> FindUnnamedBit(std::string_view identifier)
     for (const FlagWord word : {Flags1, Flags2}) {
         const std::string prefix = std::string(WordName(word)) + "Bit";
         if (identifier.size() <= prefix.size() ||
-            !EqualsIgnoringCase(identifier.substr(0, prefix.size()), prefix))
+            !Latin1EqualsIgnoringCase(identifier.substr(0, prefix.size()), prefix))
             continue;
         const std::string_view digits = identifier.substr(prefix.size());
         int bit = -1;

@@ -1,7 +1,7 @@
 #include "cfgfile.h"
 
-#include "materialfields.h"
 #include "fileaccess.h"
+#include "latin1text.h"
 
 namespace hueforge {
 namespace {
@@ -45,7 +45,7 @@ std::string_view Unquoted(std::string_view value)
 std::optional<std::string_view> CfgSection::Value(std::string_view key) const
 {
     for (const auto &[name, value] : Entries)
-        if (EqualsIgnoringCase(name, key))
+        if (Latin1EqualsIgnoringCase(name, key))
             return std::string_view(value);
     return std::nullopt;
 }
@@ -53,7 +53,7 @@ std::optional<std::string_view> CfgSection::Value(std::string_view key) const
 const CfgSection *CfgFile::Section(std::string_view name) const
 {
     for (const CfgSection &section : Sections)
-        if (EqualsIgnoringCase(section.Name, name))
+        if (Latin1EqualsIgnoringCase(section.Name, name))
             return &section;
     return nullptr;
 }

@@ -121,12 +121,6 @@ std::string PathUtf8(const std::filesystem::path &path)
     }
 }
 
-std::filesystem::path PathFromUtf8Text(std::string_view utf8)
-{
-    return std::filesystem::path(
-        std::u8string_view(reinterpret_cast<const char8_t *>(utf8.data()), utf8.size()));
-}
-
 const std::vector<FolderNames::Entry> &FolderNames::Listing(const std::filesystem::path &folder)
 {
     const auto known = listings_.find(folder);
@@ -141,7 +135,6 @@ const std::vector<FolderNames::Entry> &FolderNames::Listing(const std::filesyste
         entry.Characters = NameCharacters(entry.Path.filename());
         if (entry.Characters.empty())
             continue;
-        entry.Folded = FoldCase(entry.Characters);
         std::error_code kindError;
         entry.IsFolder = it->is_directory(kindError);
         entries.push_back(std::move(entry));
@@ -156,10 +149,10 @@ const std::vector<FolderNames::Entry> &FolderNames::Listing(const std::filesyste
 std::optional<std::filesystem::path> FolderNames::Find(const std::filesystem::path &folder,
                                                        std::u32string_view name, Kind kind)
 {
-    const std::u32string folded = FoldCase(std::u32string(name));
     const Entry *found = nullptr;
     for (const Entry &entry : Listing(folder)) {
-        if (entry.Folded != folded || entry.IsFolder != (kind == Kind::Folder))
+        if (!Latin1EqualsIgnoringCase(entry.Characters, name) ||
+            entry.IsFolder != (kind == Kind::Folder))
             continue;
         if (entry.Characters == name)
             return entry.Path;

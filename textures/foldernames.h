@@ -28,9 +28,6 @@ std::u32string FoldCase(std::u32string characters);
 // A path as UTF-8 text, for messages and documents.
 std::string PathUtf8(const std::filesystem::path &path);
 
-// A path from UTF-8 text.
-std::filesystem::path PathFromUtf8Text(std::string_view utf8);
-
 // Finds entries of folders by name without regard to case; each folder is listed once and
 // kept, so many names are found cheaply. On Windows, where the file system already ignores
 // case, this finds the same entries the system would.
@@ -45,7 +42,6 @@ public:
 
 private:
     struct Entry {
-        std::u32string Folded;
         std::u32string Characters;
         std::filesystem::path Path;
         bool IsFolder = false;

@@ -1,6 +1,8 @@
 #include "texturelookup.h"
 
 #include "cfgfile.h"
+#include "fileaccess.h"
+#include "latin1text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,16 +12,11 @@ namespace {
 
 using Characters = std::u32string;
 
-bool SameName(std::u32string_view a, std::u32string_view b)
-{
-    return FoldCase(Characters(a)) == FoldCase(Characters(b));
-}
-
 // The number after `prefix` in a name such as "fltsim.12", compared without regard to case.
 std::optional<int> NumberAfter(std::string_view name, std::string_view prefix)
 {
     if (name.size() <= prefix.size() ||
-        !SameName(Latin1Characters(name.substr(0, prefix.size())), Latin1Characters(prefix)))
+        !Latin1EqualsIgnoringCase(name.substr(0, prefix.size()), prefix))
         return std::nullopt;
     const std::string_view digits = name.substr(prefix.size());
     int number = 0;
@@ -50,12 +47,12 @@ std::optional<Characters> OtherExtension(std::u32string_view name)
 {
     if (name.size() < 4)
         return std::nullopt;
-    const Characters extension = FoldCase(Characters(name.substr(name.size() - 4)));
+    const std::u32string_view extension = name.substr(name.size() - 4);
     const bool small = name.back() >= U'a' && name.back() <= U'z';
     Characters other(name.substr(0, name.size() - 4));
-    if (extension == U".bmp")
+    if (Latin1EqualsIgnoringCase(extension, U".bmp"))
         other += small ? U".dds" : U".DDS";
-    else if (extension == U".dds")
+    else if (Latin1EqualsIgnoringCase(extension, U".dds"))
         other += small ? U".bmp" : U".BMP";
     else
         return std::nullopt;
@@ -87,9 +84,9 @@ std::string TextureLivery::Label() const
 bool TextureLivery::Matches(std::string_view name) const
 {
     const Characters given = TextCharacters(name);
-    return SameName(given, TextCharacters(PathUtf8(Folder.filename()))) ||
-           (!Texture.empty() && SameName(given, TextCharacters(Texture))) ||
-           (!Title.empty() && SameName(given, TextCharacters(Title)));
+    return Latin1EqualsIgnoringCase(given, TextCharacters(PathUtf8(Folder.filename()))) ||
+           (!Texture.empty() && Latin1EqualsIgnoringCase(given, TextCharacters(Texture))) ||
+           (!Title.empty() && Latin1EqualsIgnoringCase(given, TextCharacters(Title)));
 }
 
 std::string_view TextureStatusText(TextureFileStatus status)
@@ -130,7 +127,7 @@ std::filesystem::path TextureFinder::ChildFolder(const std::filesystem::path &pa
         return parent.parent_path();
     if (auto found = names_.Find(parent, name, FolderNames::Kind::Folder))
         return *found;
-    return parent / PathFromUtf8Text(Utf8Text(name));
+    return parent / PathFromUtf8(Utf8Text(name));
 }
 
 void TextureFinder::ReadLiveries()
@@ -154,7 +151,8 @@ void TextureFinder::ReadLiveries()
         if (!number)
             continue;
         const Characters model = TextCharacters(section.Value("model").value_or(""));
-        if (!SameName(model.empty() ? U"model" : U"model." + model, modelFolderName))
+        if (!Latin1EqualsIgnoringCase(model.empty() ? U"model" : U"model." + model,
+                                      modelFolderName))
             continue;
         uses.push_back({*number, TextCharacters(section.Value("texture").value_or("")),
                         TextCharacters(section.Value("title").value_or(""))});
@@ -165,8 +163,9 @@ void TextureFinder::ReadLiveries()
     std::vector<Characters> folderNames;
     for (const Use &use : uses) {
         const Characters folder = use.Texture.empty() ? U"texture" : U"texture." + use.Texture;
-        if (std::any_of(folderNames.begin(), folderNames.end(),
-                        [&](const Characters &known) { return SameName(known, folder); }))
+        if (std::any_of(folderNames.begin(), folderNames.end(), [&](const Characters &known) {
+                return Latin1EqualsIgnoringCase(known, folder);
+            }))
             continue;
         folderNames.push_back(folder);
         liveries_.push_back(

@@ -15,13 +15,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
-          libsquish-dev
+          libsquish-dev libcli11-dev
           xvfb xauth x11-utils fonts-dejavu-core desktop-file-utils shared-mime-info)
 
 # Qt for Windows is built from Debian's qt6-base source with the native Qt's tools (moc, uic,
 # rcc), unpacked with dpkg-dev; the installer is made with NSIS; the real window is tested on
 # a virtual X display.
-windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev libcli11-dev
                   qt6-base-dev qt6-base-dev-tools dpkg-dev perl nsis
                   xvfb xauth fonts-dejavu-core)
 

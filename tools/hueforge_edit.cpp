@@ -1,6 +1,7 @@
 // hueforge-edit: changes material fields of model files from the command line.
 #include "commandline.h"
 #include "editarguments.h"
+#include "fileaccess.h"
 #include "hueforgeversion.h"
 #include "materialjson.h"
 #include "modeledit.h"
@@ -21,9 +22,10 @@ constexpr int ExitUsage = 64;
 constexpr std::string_view Usage =
     "usage: hueforge-edit [--dry-run] [--no-backup] (--select SEL)... FIELD=VALUE... FILE...\n"
     "       hueforge-edit [--dry-run] [--no-backup] --apply EDITS.json FILE\n"
-    "  SEL          BLOCK:POSITION, @OFFSET, all, or texture=NAME\n"
+    "  SEL          BLOCK:POSITION, @OFFSET, all, flag=NAME, or texture=NAME\n"
     "  FIELD=VALUE  DiffuseColor=#RRGGBB, SpecularPower=32, SourceBlend=srcAlpha,\n"
     "               Flags1=0x12, Flags1+=MASK, Flags1-=MASK, DiffuseTexture=N, ...\n"
+    "               a flag by name, NoZWrite=on or DoubleSided=off; EmissiveMode=Blend\n"
     "  --apply      write the fields of an edited hueforge-list --json export\n"
     "  --dry-run    print each change as FILE BLOCK:POSITION FIELD old -> new\n"
     "  --no-backup  do not copy a file to FILE.bak before its first change\n"

@@ -1,15 +1,15 @@
 // hueforge-list: prints what the editor's material list would show for a model file.
 #include "commandline.h"
+#include "fileaccess.h"
 #include "hueforgeversion.h"
 #include "latin1text.h"
+#include "listarguments.h"
 #include "materialjson.h"
 #include "materiallines.h"
-#include "fileaccess.h"
 #include "modelscanner.h"
 #include "texturefilesjson.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,64 +43,6 @@ constexpr std::string_view Usage =
     "exit status: 0 scanned, 1 the file cannot be opened, 2 the scan failed, 64 bad usage,\n"
     "  74 the output cannot be written\n";
 
-struct Options {
-    int show = 0;
-    int filter = 1;
-    bool textures = false;
-    bool json = false;
-    bool help = false;
-    bool version = false;
-    std::string file;
-    std::optional<std::string> livery;
-    std::string simulator;
-};
-
-bool ParseChoice(std::string_view text, int low, int high, int &value)
-{
-    const auto *end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && ptr == end && value >= low && value <= high;
-}
-
-bool ParseArguments(const std::vector<std::string> &arguments, Options &options)
-{
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view arg = arguments[i];
-        if (arg == "--textures") {
-            options.textures = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--livery" || arg == "--simulator") {
-            if (++i == arguments.size())
-                return false;
-            if (arg == "--livery")
-                options.livery = arguments[i];
-            else
-                options.simulator = arguments[i];
-        } else if (arg == "--show" || arg == "--filter") {
-            if (++i == arguments.size())
-                return false;
-            const bool ok = arg == "--show" ? ParseChoice(arguments[i], 0, 2, options.show)
-                                            : ParseChoice(arguments[i], 1, 3, options.filter);
-            if (!ok)
-                return false;
-        } else if (arg.starts_with("--") || !options.file.empty()) {
-            return false;
-        } else {
-            options.file = arg;
-        }
-    }
-    if (options.help || options.version)
-        return true;
-    const bool textureFiles = options.livery || !options.simulator.empty();
-    return !options.file.empty() && !(options.json && options.textures) &&
-           (options.json || !textureFiles);
-}
-
 // Writes all of the output; false, with errno set, when it cannot be written (a full disk, a
 // closed pipe).
 bool WriteOutput(std::string_view text)
@@ -131,7 +73,7 @@ std::vector<std::uint8_t> FirstBytes(const std::string &file, std::size_t count)
 
 class ListHost : public hueforge::ScanHost {
 public:
-    ListHost(const Options &options, const hueforge::MaterialTable &materials)
+    ListHost(const hueforge::ListArguments &options, const hueforge::MaterialTable &materials)
         : options_(options), materials_(materials)
     {
     }
@@ -148,7 +90,7 @@ public:
         lines.clear();
         for (int i = 0; i < materials_.MaterialCount; ++i)
             lines.push_back(
-                hueforge::FormatMaterialLine(hueforge::LinePrefix(options_.filter), options_.show,
+                hueforge::FormatMaterialLine(hueforge::LinePrefix(options_.Filter), options_.Show,
                                              materials_.Entries[std::size_t(i)], i + 1));
         status = hueforge::MaterialCountText(materials_.MaterialCount);
     }
@@ -156,7 +98,7 @@ public:
     void ShowScanError(std::string_view) override {}
 
 private:
-    const Options &options_;
+    const hueforge::ListArguments &options_;
     const hueforge::MaterialTable &materials_;
 };
 
@@ -165,16 +107,17 @@ private:
 int main(int argc, char **argv)
 {
     hueforge::PrepareStandardStreams();
-    Options options;
-    if (!ParseArguments(hueforge::CommandLineArguments(argc, argv), options)) {
+    const auto parsed = hueforge::ParseListArguments(hueforge::CommandLineArguments(argc, argv));
+    if (!parsed) {
         std::cerr << Usage;
         return ExitUsage;
     }
-    if (options.help) {
+    const hueforge::ListArguments &options = *parsed.Value;
+    if (options.Help) {
         std::cout << Usage;
         return ExitScanned;
     }
-    if (options.version) {
+    if (options.Version) {
         std::cout << "hueforge-list " << hueforge::VersionString << '\n';
         return ExitScanned;
     }
@@ -183,34 +126,34 @@ int main(int argc, char **argv)
     auto textures = std::make_unique<hueforge::TextureNameTable>();
     ListHost host(options, *materials);
     const hueforge::ScanResult scan =
-        hueforge::ScanModelFile(hueforge::PathFromUtf8(options.file), *materials, *textures, host);
+        hueforge::ScanModelFile(hueforge::PathFromUtf8(options.File), *materials, *textures, host);
     if (scan.Outcome == hueforge::ScanOutcome::NotOpened) {
-        std::cerr << "hueforge-list: cannot open '" << options.file << "': " << scan.Reason << '\n';
+        std::cerr << "hueforge-list: cannot open '" << options.File << "': " << scan.Reason << '\n';
         return ExitNotOpened;
     }
     const bool failed = scan.Outcome == hueforge::ScanOutcome::Failed;
     if (failed)
-        std::cerr << "hueforge-list: " << options.file << ": the scan failed: " << scan.Reason
+        std::cerr << "hueforge-list: " << options.File << ": the scan failed: " << scan.Reason
                   << '\n';
 
     std::string output;
-    if (options.json) {
-        hueforge::TextureFinder finder(hueforge::PathFromUtf8(options.file),
-                                       hueforge::PathFromUtf8(options.simulator));
-        if (options.livery && !finder.ChooseLivery(*options.livery)) {
-            std::cerr << "hueforge-list: " << finder.NoSuchLivery(*options.livery) << '\n';
+    if (options.Json) {
+        hueforge::TextureFinder finder(hueforge::PathFromUtf8(options.File),
+                                       hueforge::PathFromUtf8(options.Simulator));
+        if (options.Livery && !finder.ChooseLivery(*options.Livery)) {
+            std::cerr << "hueforge-list: " << finder.NoSuchLivery(*options.Livery) << '\n';
             return ExitUsage;
         }
         // A failed scan still shows what was read, with the error as its status.
         const std::string status(failed ? hueforge::ScanErrorMessage : host.status);
-        auto document = hueforge::ModelDocument(options.file, FileSize(*materials, options.file),
-                                                hueforge::RiffForm(FirstBytes(options.file, 12)),
+        auto document = hueforge::ModelDocument(options.File, FileSize(*materials, options.File),
+                                                hueforge::RiffForm(FirstBytes(options.File, 12)),
                                                 status, *materials, *textures);
         hueforge::AddTextureFiles(document, finder, *textures);
         output = hueforge::DocumentText(document);
     } else if (failed) {
         return ExitScanFailed;
-    } else if (options.textures) {
+    } else if (options.Textures) {
         for (const auto &name : host.textureNames)
             output.append(hueforge::Latin1ToUtf8(name)).append("\n");
     } else {

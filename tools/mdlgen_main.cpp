@@ -1,69 +1,47 @@
 // hueforge-mdlgen: writes the sample model, or a large one for benchmarks.
 #include "commandline.h"
+#include "fileaccess.h"
+#include "generatorarguments.h"
 #include "modelgen.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <string_view>
-#include <vector>
 
 namespace {
 
 constexpr int ExitUsage = 64;
-// The whole model is built in memory before it is written.
-constexpr int MaxSizeMiB = 1024;
 
 constexpr std::string_view Usage =
     "usage: hueforge-mdlgen [--p3d] OUTPUT [SIZE_MIB]\n"
     "  without SIZE_MIB writes the sample model; SIZE_MIB is a whole number from 1 to 1024\n"
     "  --p3d   write the model as a Prepar3D build (\"MAT3\" materials)\n";
 
-std::optional<int> ParseSizeMiB(std::string_view text)
-{
-    int value = 0;
-    const auto *end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || ptr != end || value < 1 || value > MaxSizeMiB)
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     hueforge::PrepareStandardStreams();
-    bool prepar3d = false, unknownOption = false;
-    std::vector<std::string> arguments;
-    for (std::string &argument : hueforge::CommandLineArguments(argc, argv)) {
-        if (argument == "--p3d")
-            prepar3d = true;
-        else if (argument.starts_with("--"))
-            unknownOption = true;
-        else
-            arguments.push_back(std::move(argument));
-    }
-    const std::optional<int> sizeMiB =
-        arguments.size() == 2 ? ParseSizeMiB(arguments[1]) : std::nullopt;
-    if (unknownOption || arguments.empty() || arguments.size() > 2 ||
-        (arguments.size() == 2 && !sizeMiB)) {
+    const auto parsed =
+        hueforge::ParseGeneratorArguments(hueforge::CommandLineArguments(argc, argv));
+    if (!parsed) {
         std::cerr << Usage;
         return ExitUsage;
     }
-    auto layout = sizeMiB ? hueforge::sample::LargeModelLayout(std::size_t(*sizeMiB) << 20)
-                          : hueforge::sample::SampleModelLayout();
-    if (prepar3d)
+    const hueforge::GeneratorArguments &arguments = *parsed.Value;
+    auto layout = arguments.SizeMiB
+                      ? hueforge::sample::LargeModelLayout(std::size_t(*arguments.SizeMiB) << 20)
+                      : hueforge::sample::SampleModelLayout();
+    if (arguments.Prepar3D)
         layout = hueforge::sample::Prepar3DLayout(std::move(layout));
     const auto model = hueforge::sample::GenerateModel(layout);
-    std::ofstream out(hueforge::PathFromUtf8(arguments[0]), std::ios::binary | std::ios::trunc);
+    std::ofstream out(hueforge::PathFromUtf8(arguments.Output), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(model.bytes.data()),
               std::streamsize(model.bytes.size()));
     out.close();
     if (!out) {
-        std::cerr << "hueforge-mdlgen: cannot write '" << arguments[0] << "'\n";
+        std::cerr << "hueforge-mdlgen: cannot write '" << arguments.Output << "'\n";
         return 1;
     }
     return 0;

@@ -22,6 +22,25 @@
 namespace hueforge {
 namespace {
 
+TEST(PathFromUtf8, NamesAnyLettersAndOpens)
+{
+    const std::string name = "Mod\xC3\xA8les \xCE\xA9.mdl"; // "Modèles Ω.mdl"
+    EXPECT_EQ(PathFromUtf8(name), std::filesystem::path(u8"Mod\u00E8les \u03A9.mdl"));
+    EXPECT_EQ(PathFromUtf8(""), std::filesystem::path());
+
+    testing::TempDir dir;
+    testing::WriteFileBytes(dir.path() / PathFromUtf8(name), testing::Bytes{1, 2, 3});
+    EXPECT_TRUE(OpenFile(PathFromUtf8(testing::Utf8(dir.path()) + "/" + name), "rb"));
+}
+
+#ifndef _WIN32
+// A Linux file name need not be UTF-8: its bytes pass as they are.
+TEST(PathFromUtf8, BytesThatAreNoUtf8StayAsTheyAre)
+{
+    EXPECT_EQ(PathFromUtf8("Fl\xFCgel.mdl").native(), "Fl\xFCgel.mdl");
+}
+#endif
+
 TEST(OpenFile, AFolderIsRefusedAndTheReasonSaysSo)
 {
     testing::TempDir dir;

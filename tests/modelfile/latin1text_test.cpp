@@ -59,6 +59,26 @@ TEST_P(Latin1CaseTest, LettersCompareWithoutRegardToCase)
     EXPECT_EQ(Latin1EqualsIgnoringCase(GetParam().b, GetParam().a), GetParam().equal);
 }
 
+// Names held as characters (folder names, cfg text) compare by the same rule.
+TEST_P(Latin1CaseTest, CharactersCompareAsTheirBytes)
+{
+    const auto characters = [](const std::string &latin1) {
+        std::u32string text;
+        for (const char byte : latin1)
+            text.push_back(static_cast<unsigned char>(byte));
+        return text;
+    };
+    EXPECT_EQ(Latin1EqualsIgnoringCase(characters(GetParam().a), characters(GetParam().b)),
+              GetParam().equal);
+}
+
+TEST(Latin1Case, LettersBeyondLatin1EqualOnlyThemselves)
+{
+    EXPECT_TRUE(Latin1EqualsIgnoringCase(U"WING_\u03A9.DDS", U"wing_\u03A9.dds"));
+    EXPECT_FALSE(Latin1EqualsIgnoringCase(U"\u03A9", U"\u03C9"));
+    EXPECT_FALSE(Latin1EqualsIgnoringCase(U"\u0100", U"\u0120"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Latin1CaseTest,
                          ::testing::Values(CaseRow{"Ascii", "CANOPY_T.DDS", "canopy_t.dds", true},
                                            CaseRow{"EAcute", "\xC9", "\xE9", true},

@@ -1,10 +1,11 @@
 // hueforge-texture: writes the picture of one of a model's textures as a PNG file.
 #include "commandline.h"
+#include "fileaccess.h"
 #include "foldernames.h"
 #include "hueforgeversion.h"
 #include "latin1text.h"
-#include "fileaccess.h"
 #include "modelscanner.h"
+#include "texturearguments.h"
 #include "textureimage.h"
 #include "texturelookup.h"
 
@@ -41,49 +42,6 @@ constexpr std::string_view Usage =
     "The picture is written the way its painter sees it, at the size of its largest level.\n"
     "exit status: 0 written, 1 the model or the texture's file is not found or cannot be\n"
     "  read, 2 the texture cannot be decoded, 64 bad usage, 74 the PNG cannot be written\n";
-
-struct Options {
-    std::string model;
-    std::string texture;
-    std::string output;
-    std::optional<std::string> livery;
-    std::string simulator;
-    bool help = false;
-    bool version = false;
-};
-
-bool ParseArguments(const std::vector<std::string> &arguments, Options &options)
-{
-    std::vector<std::string> operands;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view arg = arguments[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "-o" || arg == "--livery" || arg == "--simulator") {
-            if (++i == arguments.size())
-                return false;
-            if (arg == "-o")
-                options.output = arguments[i];
-            else if (arg == "--livery")
-                options.livery = arguments[i];
-            else
-                options.simulator = arguments[i];
-        } else if (arg.starts_with("-") && arg != "-") {
-            return false;
-        } else {
-            operands.push_back(arguments[i]);
-        }
-    }
-    if (options.help || options.version)
-        return true;
-    if (operands.size() != 2 || options.output.empty())
-        return false;
-    options.model = operands[0];
-    options.texture = operands[1];
-    return true;
-}
 
 int Fail(int code, const std::string &message)
 {
@@ -146,16 +104,17 @@ bool WritePng(const QImage &image, const std::string &output, std::string &reaso
 int main(int argc, char **argv)
 {
     PrepareStandardStreams();
-    Options options;
-    if (!ParseArguments(CommandLineArguments(argc, argv), options)) {
+    const auto parsed = ParseTextureArguments(CommandLineArguments(argc, argv));
+    if (!parsed) {
         std::cerr << Usage;
         return ExitUsage;
     }
-    if (options.help) {
+    const TextureArguments &options = *parsed.Value;
+    if (options.Help) {
         std::cout << Usage;
         return ExitWritten;
     }
-    if (options.version) {
+    if (options.Version) {
         std::cout << "hueforge-texture " << VersionString << '\n';
         return ExitWritten;
     }
@@ -164,18 +123,18 @@ int main(int argc, char **argv)
     auto textures = std::make_unique<TextureNameTable>();
     SilentScanHost host;
     const ScanOutcome scanned =
-        ScanModelFile(PathFromUtf8(options.model), *materials, *textures, host);
+        ScanModelFile(PathFromUtf8(options.Model), *materials, *textures, host);
     if (scanned == ScanOutcome::NotOpened)
-        return Fail(ExitNotFound, "cannot open '" + options.model + "': " + OpenFailureReason());
+        return Fail(ExitNotFound, "cannot open '" + options.Model + "': " + OpenFailureReason());
     if (scanned == ScanOutcome::Failed)
-        return Fail(ExitNotFound, options.model + ": " + std::string(ScanErrorMessage));
+        return Fail(ExitNotFound, options.Model + ": " + std::string(ScanErrorMessage));
 
-    TextureFinder finder(PathFromUtf8(options.model), PathFromUtf8(options.simulator));
-    if (options.livery && !finder.ChooseLivery(*options.livery))
-        return Fail(ExitUsage, finder.NoSuchLivery(*options.livery));
-    const auto name = ChosenTexture(*textures, options.texture);
+    TextureFinder finder(PathFromUtf8(options.Model), PathFromUtf8(options.Simulator));
+    if (options.Livery && !finder.ChooseLivery(*options.Livery))
+        return Fail(ExitUsage, finder.NoSuchLivery(*options.Livery));
+    const auto name = ChosenTexture(*textures, options.Texture);
     if (!name)
-        return Fail(ExitNotFound, options.model + " has no texture \"" + options.texture + "\"");
+        return Fail(ExitNotFound, options.Model + " has no texture \"" + options.Texture + "\"");
     const std::string shownName = Latin1ToUtf8(*name);
     const TextureFileResult found = finder.Find(*name);
     if (found.Status != TextureFileStatus::Found)
@@ -186,7 +145,7 @@ int main(int argc, char **argv)
         return Fail(picture.Unreadable ? ExitNotFound : ExitNotDecodable,
                     PathUtf8(found.File) + ": " + picture.Error.toStdString());
     std::string reason;
-    if (!WritePng(picture.Image, options.output, reason))
-        return Fail(ExitNotWritten, "cannot write '" + options.output + "': " + reason);
+    if (!WritePng(picture.Image, options.Output, reason))
+        return Fail(ExitNotWritten, "cannot write '" + options.Output + "': " + reason);
     return ExitWritten;
 }

@@ -60,6 +60,25 @@ const ArgumentsCase ArgumentsCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, EditorArgumentsTest, testing::ValuesIn(ArgumentsCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The toolkit's own options are words after one dash; none reads as -h, and one that is
+// unknown is named as given. Qt's UTF-16 arguments are read as they are.
+TEST(EditorArguments, OneDashWordsAreWholeOptions)
+{
+    const EditorArguments graphics = ParseEditorArguments(
+        QStringList{QStringLiteral("-graphicssystem"), QStringLiteral("a.mdl")});
+    EXPECT_EQ(graphics.What, Action::UsageError);
+    EXPECT_EQ(graphics.Error, "unknown option '-graphicssystem'");
+
+    const EditorArguments withValue =
+        ParseEditorArguments(QStringList{QStringLiteral("--open=a.mdl")});
+    EXPECT_EQ(withValue.Error, "unknown option '--open=a.mdl'");
+
+    const EditorArguments named =
+        ParseEditorArguments(QStringList{QString::fromUtf8("Mod\xC3\xA8les/\xCE\xA9.mdl")});
+    EXPECT_EQ(named.What, Action::Run);
+    EXPECT_EQ(named.File, "Mod\xC3\xA8les/\xCE\xA9.mdl");
+}
+
 TEST(EditorArguments, VersionLineIsTheProgramNameAndTheProjectVersion)
 {
     EXPECT_EQ(EditorVersionLine(), std::string("hueforge ") + VersionString);

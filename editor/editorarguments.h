@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,11 @@ inline constexpr std::string_view EditorUsage =
     "exit status: 0, 1 the start failed (an error box said why), 64 bad usage\n";
 
 // Reads the arguments after the program name. "--help" or "-h" and "--version" win over
-// anything else on the line; otherwise at most one file and no other option is accepted.
+// anything else on the line; otherwise at most one file and no other option is accepted. An
+// unknown option is reported before a file too many.
+EditorArguments ParseEditorArguments(const QStringList &arguments);
+
+// The same for arguments as UTF-8 text, read before the application starts.
 EditorArguments ParseEditorArguments(const std::vector<std::string_view> &arguments);
 
 // "hueforge " and the version.
