@@ -127,12 +127,18 @@ std::filesystem::path PathFromUtf8Text(std::string_view utf8)
         std::u8string_view(reinterpret_cast<const char8_t *>(utf8.data()), utf8.size()));
 }
 
-const std::vector<FolderNames::Entry> &FolderNames::Listing(const std::filesystem::path &folder)
+const std::vector<FolderNames::Entry> &FolderNames::Entries(const std::filesystem::path &folder)
 {
-    const auto known = listings_.find(folder);
-    if (known != listings_.end())
-        return known->second;
-    std::vector<Entry> entries;
+    Listing &listing = listings_[folder];
+    if (listing.Checked == round_)
+        return listing.Entries;
+    const FileStamp stamp = StampOf(folder);
+    const bool kept = listing.Checked != 0 && stamp == listing.Stamp;
+    listing.Checked = round_;
+    if (kept)
+        return listing.Entries;
+    listing.Stamp = stamp;
+    listing.Entries.clear();
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
@@ -144,13 +150,24 @@ const std::vector<FolderNames::Entry> &FolderNames::Listing(const std::filesyste
         entry.Folded = FoldCase(entry.Characters);
         std::error_code kindError;
         entry.IsFolder = it->is_directory(kindError);
-        entries.push_back(std::move(entry));
+        listing.Entries.push_back(std::move(entry));
     }
     // Listing order differs between systems; a fixed order keeps the choice among names that
     // differ only in case the same everywhere.
-    std::sort(entries.begin(), entries.end(),
+    std::sort(listing.Entries.begin(), listing.Entries.end(),
               [](const Entry &a, const Entry &b) { return a.Characters < b.Characters; });
-    return listings_.emplace(folder, std::move(entries)).first->second;
+    return listing.Entries;
+}
+
+void FolderNames::CheckAgain()
+{
+    // Listings of folders no longer looked at are dropped now and then, so a long session
+    // that visits many add-ons keeps a bounded number.
+    constexpr std::size_t MostListingsKept = 1024;
+    if (listings_.size() > MostListingsKept)
+        listings_.clear();
+    if (++round_ == 0)
+        round_ = 1;
 }
 
 std::optional<std::filesystem::path> FolderNames::Find(const std::filesystem::path &folder,
@@ -158,7 +175,7 @@ std::optional<std::filesystem::path> FolderNames::Find(const std::filesystem::pa
 {
     const std::u32string folded = FoldCase(std::u32string(name));
     const Entry *found = nullptr;
-    for (const Entry &entry : Listing(folder)) {
+    for (const Entry &entry : Entries(folder)) {
         if (entry.Folded != folded || entry.IsFolder != (kind == Kind::Folder))
             continue;
         if (entry.Characters == name)
