@@ -197,6 +197,8 @@ int main(int argc, char **argv)
     if (options.json) {
         hueforge::TextureFinder finder(hueforge::PathFromUtf8(options.file),
                                        hueforge::PathFromUtf8(options.simulator));
+        if (!finder.SkippedSections().empty())
+            std::cerr << "hueforge-list: warning: " << finder.SkippedSections() << '\n';
         if (options.livery && !finder.ChooseLivery(*options.livery)) {
             std::cerr << "hueforge-list: " << finder.NoSuchLivery(*options.livery) << '\n';
             return ExitUsage;
