@@ -29,6 +29,8 @@ public:
         return names_.Find(folder, name, kind);
     }
 
+    std::uint64_t ListingsRead() const { return names_.ListingsRead(); }
+
     // The parsed cfg file; null when it cannot be read.
     std::shared_ptr<const CfgFile> Cfg(const std::filesystem::path &file);
 

@@ -10,11 +10,10 @@ FileStamp StampOf(const std::filesystem::path &path)
     if (error)
         return {};
     stamp.Exists = true;
-    if (std::filesystem::is_regular_file(path, error)) {
-        stamp.Size = std::filesystem::file_size(path, error);
-        if (error)
-            stamp.Size = 0;
-    }
+    // A folder has no size here: file_size fails for it.
+    stamp.Size = std::filesystem::file_size(path, error);
+    if (error)
+        stamp.Size = 0;
     return stamp;
 }
 

@@ -139,6 +139,7 @@ const std::vector<FolderNames::Entry> &FolderNames::Entries(const std::filesyste
         return listing.Entries;
     listing.Stamp = stamp;
     listing.Entries.clear();
+    ++listingsRead_;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {

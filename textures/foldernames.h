@@ -2,6 +2,7 @@
 
 #include "filestamp.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -50,6 +51,10 @@ public:
     // next call), and listed again when the folder's time of change differs.
     void CheckAgain();
 
+    // How many times a folder was listed; what depends only on listings already read is
+    // still right while this stays the same.
+    std::uint64_t ListingsRead() const { return listingsRead_; }
+
 private:
     struct Entry {
         std::u32string Folded;
@@ -66,6 +71,7 @@ private:
 
     std::map<std::filesystem::path, Listing> listings_;
     unsigned round_ = 1;
+    std::uint64_t listingsRead_ = 0;
 };
 
 } // namespace hueforge

@@ -121,19 +121,21 @@ void TextureFinder::Open(const std::filesystem::path &modelFile,
                          std::filesystem::path simulatorFolder)
 {
     std::error_code error;
-    modelFolder_.clear();
-    addonFolder_.clear();
-    simulatorFolder_.clear();
-    if (!modelFile.empty()) {
-        modelFolder_ = std::filesystem::absolute(modelFile, error).lexically_normal().parent_path();
+    const std::filesystem::path modelFolder =
+        modelFile.empty()
+            ? std::filesystem::path()
+            : std::filesystem::absolute(modelFile, error).lexically_normal().parent_path();
+    if (modelFolder != modelFolder_ || liveries_.empty()) {
+        modelFolder_ = modelFolder;
         addonFolder_ = modelFolder_.parent_path();
+        liveries_.clear(); // made anew for this model
     }
+    simulatorFolder_.clear();
     if (!simulatorFolder.empty()) {
         simulatorFolder_ = std::filesystem::absolute(simulatorFolder, error).lexically_normal();
         if (!simulatorFolder_.has_filename())
             simulatorFolder_ = simulatorFolder_.parent_path();
     }
-    liveries_.clear();
     chosen_ = 0;
     files_.CheckAgain();
     ReadLiveries();
@@ -161,6 +163,9 @@ void TextureFinder::ReadLiveries()
         if (cfg)
             break;
     }
+    if (!liveries_.empty() && cfg == liveriesCfg_ && files_.ListingsRead() == liveriesListings_)
+        return;
+    liveriesCfg_ = cfg;
 
     // The simulator reads [fltsim.0], [fltsim.1], ... and stops at the first missing number.
     std::map<int, const CfgSection *> numbered;
@@ -207,6 +212,7 @@ void TextureFinder::ReadLiveries()
     }
     if (liveries.empty())
         liveries.push_back({{}, {}, ChildFolder(addonFolder_, U"texture")});
+    liveriesListings_ = files_.ListingsRead();
     if (liveries == liveries_)
         return;
     // The chosen livery stays chosen while it is there.

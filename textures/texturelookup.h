@@ -110,6 +110,9 @@ private:
     std::vector<TextureLivery> liveries_;
     std::size_t chosen_ = 0;
     std::string skippedSections_;
+    // What the liveries were made from: the cfg file and the listings read by then.
+    std::shared_ptr<const CfgFile> liveriesCfg_;
+    std::uint64_t liveriesListings_ = 0;
     AddonFileCache files_;
 };
 
