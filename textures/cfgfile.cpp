@@ -1,7 +1,10 @@
 #include "cfgfile.h"
 
 #include "fileaccess.h"
+#include "foldernames.h"
 #include "latin1text.h"
+
+#include <cstdint>
 
 namespace hueforge {
 namespace {
@@ -17,17 +20,42 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
 }
 
-// The line up to a ";" that stands outside quotes.
+// The line up to a ";" or "//" that stands outside quotes.
 std::string_view WithoutComment(std::string_view line)
 {
     bool quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '"')
             quoted = !quoted;
-        else if (line[i] == ';' && !quoted)
+        else if (!quoted && (line[i] == ';' || line.substr(i).starts_with("//")))
             return line.substr(0, i);
     }
     return line;
+}
+
+// UTF-16 text after its byte-order mark as UTF-8; a lone surrogate reads as U+FFFD.
+std::string Utf16AsUtf8(std::string_view bytes, bool bigEndian)
+{
+    const auto unit = [&](std::size_t at) {
+        const auto first = std::uint8_t(bytes[at]), second = std::uint8_t(bytes[at + 1]);
+        return char32_t(bigEndian ? first << 8 | second : second << 8 | first);
+    };
+    std::u32string characters;
+    characters.reserve(bytes.size() / 2);
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        char32_t c = unit(at);
+        if (c >= 0xD800 && c <= 0xDBFF && at + 3 < bytes.size()) {
+            const char32_t low = unit(at + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                at += 2;
+            }
+        }
+        if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        characters.push_back(c);
+    }
+    return Utf8Text(characters);
 }
 
 std::string_view Unquoted(std::string_view value)
@@ -60,6 +88,12 @@ const CfgSection *CfgFile::Section(std::string_view name) const
 
 CfgFile ParseCfgText(std::string_view text)
 {
+    // Notepad's "Unicode" is UTF-16 with a byte-order mark.
+    std::string decoded;
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        decoded = Utf16AsUtf8(text.substr(2), text.starts_with("\xFE"));
+        text = decoded;
+    }
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     CfgFile cfg;
@@ -68,9 +102,6 @@ CfgFile ParseCfgText(std::string_view text)
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
 
-        line = Trim(line);
-        if (line.starts_with("//"))
-            continue;
         line = Trim(WithoutComment(line));
         if (line.starts_with('[')) {
             const auto close = line.find(']');

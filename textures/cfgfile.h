@@ -19,8 +19,9 @@ struct CfgSection {
 };
 
 // A cfg file as the simulator reads it: section and key names in any case, blanks and tabs
-// around "=", comments after ";" and on lines that start with "//", values in quotes or not.
-// Text keeps its bytes as written.
+// around "=", comments after ";" or "//" (outside quotes), values in quotes or not. Text is
+// 8-bit or UTF-8 and keeps its bytes as written; UTF-16 with a byte-order mark (LE or BE) is
+// read as UTF-8.
 struct CfgFile {
     std::vector<CfgSection> Sections;
 

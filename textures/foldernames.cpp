@@ -121,12 +121,19 @@ std::string PathUtf8(const std::filesystem::path &path)
     }
 }
 
-const std::vector<FolderNames::Entry> &FolderNames::Listing(const std::filesystem::path &folder)
+const std::vector<FolderNames::Entry> &FolderNames::Entries(const std::filesystem::path &folder)
 {
-    const auto known = listings_.find(folder);
-    if (known != listings_.end())
-        return known->second;
-    std::vector<Entry> entries;
+    Listing &listing = listings_[folder];
+    if (listing.Checked == round_)
+        return listing.Entries;
+    const FileStamp stamp = StampOf(folder);
+    const bool kept = listing.Checked != 0 && stamp == listing.Stamp;
+    listing.Checked = round_;
+    if (kept)
+        return listing.Entries;
+    listing.Stamp = stamp;
+    listing.Entries.clear();
+    ++listingsRead_;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
@@ -137,20 +144,31 @@ const std::vector<FolderNames::Entry> &FolderNames::Listing(const std::filesyste
             continue;
         std::error_code kindError;
         entry.IsFolder = it->is_directory(kindError);
-        entries.push_back(std::move(entry));
+        listing.Entries.push_back(std::move(entry));
     }
     // Listing order differs between systems; a fixed order keeps the choice among names that
     // differ only in case the same everywhere.
-    std::sort(entries.begin(), entries.end(),
+    std::sort(listing.Entries.begin(), listing.Entries.end(),
               [](const Entry &a, const Entry &b) { return a.Characters < b.Characters; });
-    return listings_.emplace(folder, std::move(entries)).first->second;
+    return listing.Entries;
+}
+
+void FolderNames::CheckAgain()
+{
+    // Listings of folders no longer looked at are dropped now and then, so a long session
+    // that visits many add-ons keeps a bounded number.
+    constexpr std::size_t MostListingsKept = 1024;
+    if (listings_.size() > MostListingsKept)
+        listings_.clear();
+    if (++round_ == 0)
+        round_ = 1;
 }
 
 std::optional<std::filesystem::path> FolderNames::Find(const std::filesystem::path &folder,
                                                        std::u32string_view name, Kind kind)
 {
     const Entry *found = nullptr;
-    for (const Entry &entry : Listing(folder)) {
+    for (const Entry &entry : Entries(folder)) {
         if (!Latin1EqualsIgnoringCase(entry.Characters, name) ||
             entry.IsFolder != (kind == Kind::Folder))
             continue;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "filestamp.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -30,7 +33,8 @@ std::string PathUtf8(const std::filesystem::path &path);
 
 // Finds entries of folders by name without regard to case; each folder is listed once and
 // kept, so many names are found cheaply. On Windows, where the file system already ignores
-// case, this finds the same entries the system would.
+// case, this finds the same entries the system would. One object is used by one thread at a
+// time.
 class FolderNames {
 public:
     enum class Kind { File, Folder };
@@ -40,15 +44,30 @@ public:
     std::optional<std::filesystem::path> Find(const std::filesystem::path &folder,
                                               std::u32string_view name, Kind kind);
 
+    // Has each kept listing compared with its folder on disk at its next use (once until the
+    // next call), and listed again when the folder's time of change differs.
+    void CheckAgain();
+
+    // How many times a folder was listed; what depends only on listings already read is
+    // still right while this stays the same.
+    std::uint64_t ListingsRead() const { return listingsRead_; }
+
 private:
     struct Entry {
         std::u32string Characters;
         std::filesystem::path Path;
         bool IsFolder = false;
     };
-    const std::vector<Entry> &Listing(const std::filesystem::path &folder);
+    struct Listing {
+        FileStamp Stamp;
+        unsigned Checked = 0; // the round it was last compared in; 0 before it is listed
+        std::vector<Entry> Entries;
+    };
+    const std::vector<Entry> &Entries(const std::filesystem::path &folder);
 
-    std::map<std::filesystem::path, std::vector<Entry>> listings_;
+    std::map<std::filesystem::path, Listing> listings_;
+    unsigned round_ = 1;
+    std::uint64_t listingsRead_ = 0;
 };
 
 } // namespace hueforge

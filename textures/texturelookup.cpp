@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <span>
 
 namespace hueforge {
 namespace {
@@ -105,18 +107,34 @@ std::string_view TextureStatusText(TextureFileStatus status)
 }
 
 TextureFinder::TextureFinder(const std::filesystem::path &modelFile,
-                             std::filesystem::path simulatorFolder)
+                             std::filesystem::path simulatorFolder,
+                             AddonFileCache::CfgReader readCfg)
+    : files_(std::move(readCfg))
+{
+    Open(modelFile, std::move(simulatorFolder));
+}
+
+void TextureFinder::Open(const std::filesystem::path &modelFile,
+                         std::filesystem::path simulatorFolder)
 {
     std::error_code error;
-    if (!modelFile.empty()) {
-        modelFolder_ = std::filesystem::absolute(modelFile, error).lexically_normal().parent_path();
+    const std::filesystem::path modelFolder =
+        modelFile.empty()
+            ? std::filesystem::path()
+            : std::filesystem::absolute(modelFile, error).lexically_normal().parent_path();
+    if (modelFolder != modelFolder_ || liveries_.empty()) {
+        modelFolder_ = modelFolder;
         addonFolder_ = modelFolder_.parent_path();
+        liveries_.clear(); // made anew for this model
     }
+    simulatorFolder_.clear();
     if (!simulatorFolder.empty()) {
         simulatorFolder_ = std::filesystem::absolute(simulatorFolder, error).lexically_normal();
         if (!simulatorFolder_.has_filename())
             simulatorFolder_ = simulatorFolder_.parent_path();
     }
+    chosen_ = 0;
+    files_.CheckAgain();
     ReadLiveries();
 }
 
@@ -125,41 +143,61 @@ std::filesystem::path TextureFinder::ChildFolder(const std::filesystem::path &pa
 {
     if (name == U"..")
         return parent.parent_path();
-    if (auto found = names_.Find(parent, name, FolderNames::Kind::Folder))
+    if (auto found = files_.Find(parent, name, FolderNames::Kind::Folder))
         return *found;
     return parent / PathFromUtf8(Utf8Text(name));
 }
 
 void TextureFinder::ReadLiveries()
 {
-    std::optional<CfgFile> cfg;
+    std::shared_ptr<const CfgFile> cfg;
+    std::filesystem::path cfgFile;
     for (const char32_t *name : {U"aircraft.cfg", U"sim.cfg"}) {
-        if (const auto file = names_.Find(addonFolder_, name, FolderNames::Kind::File))
-            cfg = ReadCfgFile(*file);
+        if (const auto file = files_.Find(addonFolder_, name, FolderNames::Kind::File)) {
+            cfg = files_.Cfg(*file);
+            cfgFile = *file;
+        }
         if (cfg)
             break;
     }
+    if (!liveries_.empty() && cfg == liveriesCfg_ && files_.ListingsRead() == liveriesListings_)
+        return;
+    liveriesCfg_ = cfg;
+
+    // The simulator reads [fltsim.0], [fltsim.1], ... and stops at the first missing number.
+    std::map<int, const CfgSection *> numbered;
+    for (const CfgSection &section : cfg ? cfg->Sections : std::span<const CfgSection>())
+        if (const auto number = NumberAfter(section.Name, "fltsim."))
+            numbered.emplace(*number, &section);
+    int read = 0;
+    while (numbered.contains(read))
+        ++read;
 
     struct Use {
-        int Number;
         Characters Texture, Title;
     };
     std::vector<Use> uses;
+    std::string skipped;
     const Characters modelFolderName = TextCharacters(PathUtf8(modelFolder_.filename()));
-    for (const CfgSection &section : cfg ? cfg->Sections : std::vector<CfgSection>{}) {
-        const auto number = NumberAfter(section.Name, "fltsim.");
-        if (!number)
+    for (const auto &[number, section] : numbered) {
+        if (number > read) {
+            skipped += (skipped.empty() ? "" : ", ") + ("[" + section->Name + "]");
             continue;
-        const Characters model = TextCharacters(section.Value("model").value_or(""));
+        }
+        const Characters model = TextCharacters(section->Value("model").value_or(""));
         if (!Latin1EqualsIgnoringCase(model.empty() ? U"model" : U"model." + model,
                                       modelFolderName))
             continue;
-        uses.push_back({*number, TextCharacters(section.Value("texture").value_or("")),
-                        TextCharacters(section.Value("title").value_or(""))});
+        uses.push_back({TextCharacters(section->Value("texture").value_or("")),
+                        TextCharacters(section->Value("title").value_or(""))});
     }
-    std::stable_sort(uses.begin(), uses.end(),
-                     [](const Use &a, const Use &b) { return a.Number < b.Number; });
+    skippedSections_.clear();
+    if (!skipped.empty())
+        skippedSections_ = PathUtf8(cfgFile.filename()) + " has no [fltsim." +
+                           std::to_string(read) + "], where the simulator stops reading; " +
+                           "skipped: " + skipped;
 
+    std::vector<TextureLivery> liveries;
     std::vector<Characters> folderNames;
     for (const Use &use : uses) {
         const Characters folder = use.Texture.empty() ? U"texture" : U"texture." + use.Texture;
@@ -168,11 +206,22 @@ void TextureFinder::ReadLiveries()
             }))
             continue;
         folderNames.push_back(folder);
-        liveries_.push_back(
+        liveries.push_back(
             {Utf8Text(use.Texture), Utf8Text(use.Title), ChildFolder(addonFolder_, folder)});
     }
-    if (liveries_.empty())
-        liveries_.push_back({{}, {}, ChildFolder(addonFolder_, U"texture")});
+    if (liveries.empty())
+        liveries.push_back({{}, {}, ChildFolder(addonFolder_, U"texture")});
+    liveriesListings_ = files_.ListingsRead();
+    if (liveries == liveries_)
+        return;
+    // The chosen livery stays chosen while it is there.
+    const std::filesystem::path chosenFolder =
+        liveries_.empty() ? std::filesystem::path() : liveries_[chosen_].Folder;
+    liveries_ = std::move(liveries);
+    chosen_ = 0;
+    for (std::size_t i = 0; i < liveries_.size(); ++i)
+        if (liveries_[i].Folder == chosenFolder)
+            chosen_ = i;
 }
 
 void TextureFinder::ChooseLivery(std::size_t index)
@@ -201,38 +250,50 @@ std::string TextureFinder::NoSuchLivery(std::string_view name) const
 
 std::optional<std::filesystem::path> TextureFinder::FallbackFolder(std::string_view fallback)
 {
-    const Characters text = TextCharacters(fallback);
-    const std::vector<Characters> parts = PathParts(text);
-    const bool absolute = text.starts_with(U'\\') || text.starts_with(U'/') ||
-                          (!parts.empty() && parts.front().ends_with(U':'));
+    const std::vector<Characters> parts = PathParts(TextCharacters(fallback));
     std::filesystem::path resolved = liveries_[chosen_].Folder;
-    if (!absolute) {
-        for (const Characters &part : parts)
-            resolved = ChildFolder(resolved, part);
-        if (Inside(resolved, addonFolder_))
-            return resolved;
-    }
+    for (const Characters &part : parts)
+        resolved = ChildFolder(resolved, part);
+    if (Inside(resolved, addonFolder_))
+        return resolved;
     if (simulatorFolder_.empty())
         return std::nullopt;
-    if (!absolute && Inside(resolved, simulatorFolder_))
+    if (Inside(resolved, simulatorFolder_))
         return resolved;
-    // The add-on lies elsewhere: the part of the fallback after its steps up (or after its
-    // drive) is taken from the simulator's folder.
+    // The add-on lies elsewhere: the part of the fallback after its steps up is taken from the
+    // simulator's folder.
     std::filesystem::path underSimulator = simulatorFolder_;
     auto part = parts.begin();
-    while (part != parts.end() && (*part == U".." || part->ends_with(U':')))
+    while (part != parts.end() && *part == U"..")
         ++part;
     for (; part != parts.end(); ++part)
         underSimulator = ChildFolder(underSimulator, *part);
     return underSimulator;
 }
 
+// An absolute fallback is the folder it names. Without drives, one that starts with a drive
+// names no folder here.
+std::optional<std::filesystem::path> TextureFinder::AbsoluteFolder(std::u32string_view text)
+{
+#ifdef _WIN32
+    return PathFromUtf8(Utf8Text(text)).lexically_normal();
+#else
+    if (!text.starts_with(U'\\') && !text.starts_with(U'/'))
+        return std::nullopt;
+    std::filesystem::path folder = "/";
+    for (const Characters &part : PathParts(text))
+        folder = ChildFolder(folder, part);
+    return folder;
+#endif
+}
+
 void TextureFinder::AddFallbackFolders(std::vector<SearchFolder> &folders,
-                                       std::vector<std::string> &notLookedUp)
+                                       std::vector<std::string> &notLookedUp,
+                                       std::vector<std::string> &unreachable)
 {
     const auto file =
-        names_.Find(liveries_[chosen_].Folder, U"texture.cfg", FolderNames::Kind::File);
-    const auto cfg = file ? ReadCfgFile(*file) : std::nullopt;
+        files_.Find(liveries_[chosen_].Folder, U"texture.cfg", FolderNames::Kind::File);
+    const auto cfg = file ? files_.Cfg(*file) : nullptr;
     const CfgSection *section = cfg ? cfg->Section("fltsim") : nullptr;
     if (!section)
         return;
@@ -245,13 +306,22 @@ void TextureFinder::AddFallbackFolders(std::vector<SearchFolder> &folders,
     for (const auto &[number, text] : fallbacks) {
         const std::string line =
             "texture.cfg fallback." + std::to_string(number) + " (" + text + ")";
-        const auto folder = FallbackFolder(text);
-        if (!folder)
-            notLookedUp.push_back(line);
-        else if (Inside(*folder, addonFolder_))
-            folders.push_back({*folder, "found through " + line});
-        else
-            folders.push_back({*folder, "found in the simulator's folders through " + line});
+        const Characters characters = TextCharacters(text);
+        const bool absolute = characters.starts_with(U'\\') || characters.starts_with(U'/') ||
+                              (characters.size() >= 2 && characters[1] == U':');
+        const auto folder = absolute ? AbsoluteFolder(characters) : FallbackFolder(text);
+        if (!folder) {
+            (absolute ? unreachable : notLookedUp).push_back(line);
+            continue;
+        }
+        // A relative fallback out of the add-on leads into the simulator's folders; an absolute
+        // one only where it names a folder inside them.
+        const bool inSimulator =
+            !Inside(*folder, addonFolder_) &&
+            (!absolute || (!simulatorFolder_.empty() && Inside(*folder, simulatorFolder_)));
+        folders.push_back({*folder, (inSimulator ? "found in the simulator's folders through "
+                                                 : "found through ") +
+                                        line});
     }
 }
 
@@ -264,17 +334,17 @@ std::optional<std::filesystem::path> TextureFinder::FindIn(const std::filesystem
         return std::nullopt;
     std::filesystem::path at = folder;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-        const auto child = names_.Find(at, parts[i], FolderNames::Kind::Folder);
+        const auto child = files_.Find(at, parts[i], FolderNames::Kind::Folder);
         if (!child)
             return std::nullopt;
         at = *child;
     }
-    if (auto file = names_.Find(at, parts.back(), FolderNames::Kind::File))
+    if (auto file = files_.Find(at, parts.back(), FolderNames::Kind::File))
         return file;
     const auto other = OtherExtension(parts.back());
     if (!other)
         return std::nullopt;
-    auto file = names_.Find(at, *other, FolderNames::Kind::File);
+    auto file = files_.Find(at, *other, FolderNames::Kind::File);
     otherExtension = file.has_value();
     return file;
 }
@@ -296,11 +366,13 @@ TextureFileResult TextureFinder::Find(std::string_view latin1Name)
         return result;
     }
     const Characters name = Latin1Characters(latin1Name);
+    files_.CheckAgain();
+    ReadLiveries();
 
     std::vector<SearchFolder> folders{{liveries_[chosen_].Folder, "found in the texture folder"}};
-    std::vector<std::string> notLookedUp;
-    AddFallbackFolders(folders, notLookedUp);
-    folders.push_back({modelFolder_, "found in the model's folder"});
+    std::vector<std::string> notLookedUp, unreachable;
+    AddFallbackFolders(folders, notLookedUp, unreachable);
+    folders.push_back({modelFolder_, "found in the model's folder", false});
 
     for (const SearchFolder &folder : folders) {
         if (std::find(result.FoldersTried.begin(), result.FoldersTried.end(), folder.Path) !=
@@ -314,18 +386,28 @@ TextureFileResult TextureFinder::Find(std::string_view latin1Name)
             result.How = folder.Place;
             if (otherExtension)
                 result.How += ", with the other extension";
+            if (!folder.SimulatorLooks) {
+                result.NotWhereTheSimulatorLooks = true;
+                result.How += " (the simulator does not look there: it will not show this file)";
+            }
             return result;
         }
     }
+    std::string unreachableText;
+    for (const std::string &line : unreachable)
+        unreachableText += (unreachableText.empty() ? "; not looked up: " : ", ") + line;
+    if (!unreachable.empty())
+        unreachableText += " (a drive's folder)";
     if (notLookedUp.empty()) {
-        result.How = "missing; looked in " + FolderList(result.FoldersTried);
+        result.How = "missing; looked in " + FolderList(result.FoldersTried) + unreachableText;
         return result;
     }
     result.Status = TextureFileStatus::InSimulatorFolders;
     result.How = "in the simulator's folders";
     for (const std::string &line : notLookedUp)
         result.How += (&line == &notLookedUp.front() ? " (" : ", ") + line;
-    result.How += "; no simulator folder is set); not in " + FolderList(result.FoldersTried);
+    result.How += "; no simulator folder is set); not in " + FolderList(result.FoldersTried) +
+                  unreachableText;
     return result;
 }
 

@@ -140,6 +140,8 @@ int main(int argc, char **argv)
     if (options.Json) {
         hueforge::TextureFinder finder(hueforge::PathFromUtf8(options.File),
                                        hueforge::PathFromUtf8(options.Simulator));
+        if (!finder.SkippedSections().empty())
+            std::cerr << "hueforge-list: warning: " << finder.SkippedSections() << '\n';
         if (options.Livery && !finder.ChooseLivery(*options.Livery)) {
             std::cerr << "hueforge-list: " << finder.NoSuchLivery(*options.Livery) << '\n';
             return ExitUsage;

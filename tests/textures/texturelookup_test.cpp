@@ -2,7 +2,9 @@
 #include "cfgfile.h"
 #include "texturelookup.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace hueforge {
 namespace {
@@ -196,6 +198,71 @@ TEST_F(TextureFinderTest, ExactNamesAndLatin1Names)
     EXPECT_EQ(finder.Find("CANOPY_T.DDS").File, folder / "canopy_t.dds");
     EXPECT_EQ(finder.Find("CANOPY_T.BMP").File, folder / "canopy_t.BMP");
     EXPECT_EQ(finder.Find("K\xC4SE_T.DDS").File, folder / testing::PathFromUtf8("Käse_T.dds"));
+}
+
+TEST_F(TextureFinderTest, SaysWhenTheSimulatorWouldNotLookThere)
+{
+    TextureFinder finder(tree.model);
+    const TextureFileResult modelFolder = finder.Find("MODELDIR_T.DDS");
+    EXPECT_TRUE(modelFolder.NotWhereTheSimulatorLooks);
+    EXPECT_EQ(modelFolder.How, "found in the model's folder (the simulator does not look there: "
+                               "it will not show this file)");
+    EXPECT_FALSE(finder.Find("GLIDER_T.DDS").NotWhereTheSimulatorLooks);
+    EXPECT_FALSE(finder.Find("SHARED_T.DDS").NotWhereTheSimulatorLooks);
+}
+
+// Moves the file's or folder's time of change on, as a later change would, whatever the
+// resolution of the file system's clock.
+void Touch(const std::filesystem::path &path)
+{
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
+                                               std::chrono::seconds(2));
+}
+
+TEST_F(TextureFinderTest, ReadsFilesAgainOnlyWhenTheyChanged)
+{
+    std::map<std::string, int> reads;
+    TextureFinder finder(tree.model, {}, [&reads](const std::filesystem::path &file) {
+        ++reads[PathUtf8(file.filename())];
+        return ReadCfgFile(file);
+    });
+    for (const char *name : {"SHARED_T.DDS", "GLIDER_T.DDS", "NOWHERE.DDS", "SHARED_T.DDS"})
+        finder.Find(name);
+    EXPECT_EQ(reads, (std::map<std::string, int>{{"Aircraft.CFG", 1}, {"Texture.cfg", 1}}));
+
+    // texture.cfg rewritten: its fallback now leads elsewhere.
+    testing::WriteText(Blue("Texture.cfg"), "[fltsim]\r\nfallback.1=..\\texture.red\r\n");
+    Touch(Blue("Texture.cfg"));
+    const TextureFileResult shared = finder.Find("SHARED_T.DDS");
+    EXPECT_EQ(shared.Status, TextureFileStatus::Missing);
+    EXPECT_EQ(shared.FoldersTried,
+              (Paths{tree.aircraft / "Texture.Blue", tree.aircraft / "texture.red",
+                     tree.model.parent_path()}));
+    EXPECT_EQ(reads, (std::map<std::string, int>{{"Aircraft.CFG", 1}, {"Texture.cfg", 2}}));
+
+    // A file put in a folder already listed is found.
+    testing::WriteText(Blue("new_t.dds"), "new");
+    Touch(tree.aircraft / "Texture.Blue");
+    EXPECT_EQ(finder.Find("NEW_T.DDS").File, Blue("new_t.dds"));
+
+    // aircraft.cfg changed: the liveries follow, the chosen one stays chosen.
+    finder.ChooseLivery("red");
+    testing::WriteText(tree.aircraft / "Aircraft.CFG",
+                       "[fltsim.0]\ntitle=Glider Green\ntexture=green\n"
+                       "[fltsim.1]\ntitle=Glider Red\ntexture=red\n");
+    Touch(tree.aircraft / "Aircraft.CFG");
+    EXPECT_EQ(finder.Find("GLIDER_T.DDS").File, tree.aircraft / "texture.red" / "GLIDER_T.DDS");
+    ASSERT_EQ(finder.Liveries().size(), 2u);
+    EXPECT_EQ(finder.Liveries()[0].Label(), "Glider Green");
+    EXPECT_EQ(finder.ChosenLivery(), 1u);
+    EXPECT_EQ(reads, (std::map<std::string, int>{{"Aircraft.CFG", 2}, {"Texture.cfg", 2}}));
+
+    // Turning to another model of the same aircraft reads nothing unchanged again.
+    finder.Open(tree.raceModel);
+    finder.Find("GLIDER_T.DDS");
+    finder.Open(tree.model);
+    finder.Find("GLIDER_T.DDS");
+    EXPECT_EQ(reads, (std::map<std::string, int>{{"Aircraft.CFG", 2}, {"Texture.cfg", 2}}));
 }
 
 } // namespace

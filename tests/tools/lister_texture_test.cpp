@@ -56,6 +56,16 @@ TEST_F(ListerTextureFiles, LiveryAndSimulatorFolderChooseWhereToLook)
               tree.simulator / "Texture" / "global_t.dds");
 }
 
+TEST_F(ListerTextureFiles, WarnsOfLiveriesTheSimulatorSkips)
+{
+    testing::WriteText(tree.aircraft / "Aircraft.CFG", "[fltsim.1]\ntexture=Blue\n");
+    const auto run = List("--json");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "hueforge-list: warning: Aircraft.CFG has no [fltsim.0], where the "
+                       "simulator stops reading; skipped: [fltsim.1]\n");
+    EXPECT_EQ(nlohmann::json::parse(run.out)["liveries"], nlohmann::json({"texture"}));
+}
+
 TEST_F(ListerTextureFiles, WrongLiveriesAndOptionsWithoutJsonAreUsageErrors)
 {
     const auto green = List("--json --livery green");

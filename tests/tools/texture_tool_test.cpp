@@ -5,6 +5,11 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <iterator>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace hueforge {
 namespace {
@@ -16,7 +21,8 @@ class TextureTool : public ::testing::Test {
 protected:
     testing::ToolRun Run(const std::string &arguments) const
     {
-        return testing::RunTool(HUEFORGE_TEXTURE_PATH, arguments);
+        return testing::RunTool(testing::TestFile("HUEFORGE_TEXTURE_PATH", HUEFORGE_TEXTURE_PATH),
+                                arguments);
     }
     std::string Model() const { return Quoted(tree.model); }
 
@@ -67,6 +73,9 @@ TEST_F(TextureTool, WritesThePictureTheWayItsPainterSeesIt)
 
 TEST_F(TextureTool, ExitStatusTellsWhatWentWrong)
 {
+    testing::ByteBuilder tooMany;
+    tooMany.Chunk("MATE", 120 * 1025).Fill(120 * 1025);
+    testing::WriteFileBytes(dir.file("many.mdl"), tooMany.bytes());
     const std::string o = "-o " + Quoted(out) + " ";
     const auto blue = Utf8(tree.aircraft / "Texture.Blue");
     const struct {
@@ -85,6 +94,9 @@ TEST_F(TextureTool, ExitStatusTellsWhatWentWrong)
         {o + Model() + " other.dds", 1,
          "hueforge-texture: " + Utf8(tree.model) + " has no texture \"other.dds\"\n"},
         {o + Quoted(dir.file("missing.mdl")) + " 0", 1, "hueforge-texture: cannot open '"},
+        {o + Quoted(dir.file("many.mdl")) + " 0", 1,
+         "hueforge-texture: " + Utf8(dir.file("many.mdl")) +
+             ": the scan failed: more than 1024 materials\n"},
         {o + Model() + " BROKEN_T.DDS", 2,
          "hueforge-texture: " + Utf8(tree.aircraft / "Texture.Blue" / "broken_t.dds") +
              ": not an image: it starts with neither \"DDS \" nor \"BM\"\n"},
@@ -114,6 +126,69 @@ TEST_F(TextureTool, ExitStatusTellsWhatWentWrong)
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.starts_with("hueforge-texture ")) << version.out;
 }
+
+TEST_F(TextureTool, WarnsOfLiveriesTheSimulatorSkips)
+{
+    testing::WriteText(tree.aircraft / "Aircraft.CFG", "[fltsim.0]\ntexture=Blue\n"
+                                                       "[fltsim.2]\ntexture=red\n");
+    const auto run = Run("-o " + Quoted(out) + " " + Model() + " 0");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "hueforge-texture: warning: Aircraft.CFG has no [fltsim.1], where the "
+                       "simulator stops reading; skipped: [fltsim.2]\n");
+}
+
+TEST_F(TextureTool, ReplacesAnExistingPictureWhole)
+{
+    testing::WriteText(out, "the old picture");
+    const auto run = Run("-o " + Quoted(out) + " " + Model() + " 0");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(HoldsPictureOf(Written(), tree.aircraft / "Texture.Blue" / "Glider_T.dds"));
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2); // sim, out
+}
+
+#ifndef _WIN32
+TEST_F(TextureTool, WritesToDevicesAndPipes)
+{
+    const auto toNull = Run("-o /dev/null " + Model() + " 0");
+    EXPECT_EQ(toNull.exitCode, 0) << toNull.err;
+    EXPECT_EQ(toNull.err, "");
+
+    // The tool's standard output is the test's pipe.
+    const auto toPipe = Run("-o /dev/stdout " + Model() + " 0");
+    EXPECT_EQ(toPipe.exitCode, 0) << toPipe.err;
+    EXPECT_TRUE(HoldsPictureOf(QByteArray::fromStdString(toPipe.out),
+                               tree.aircraft / "Texture.Blue" / "Glider_T.dds"));
+}
+
+// Run as an unprivileged user: root writes into any folder.
+TEST_F(TextureTool, KeepsTheOldPictureInAReadOnlyFolder)
+{
+    const auto folder = dir.path() / "pictures";
+    const auto old = folder / "out.png";
+    testing::WriteText(old, "the old picture");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    struct Writable {
+        std::filesystem::path folder;
+        ~Writable()
+        {
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+        }
+    } restore{folder};
+    if (::access(folder.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "this user may write into a read-only folder";
+
+    const auto run = Run("-o " + Quoted(old) + " " + Model() + " 0");
+    EXPECT_EQ(run.exitCode, 74);
+    EXPECT_TRUE(run.err.starts_with("hueforge-texture: cannot write '" + Utf8(old) + "': "))
+        << run.err;
+    const testing::Bytes kept = testing::ReadFileBytes(old);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "the old picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+#endif
 
 } // namespace
 } // namespace hueforge

@@ -10,7 +10,9 @@
 #include "texturelookup.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
+#include <QSaveFile>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -66,6 +68,29 @@ std::optional<std::string> ChosenTexture(const TextureNameTable &textures, std::
     return std::nullopt;
 }
 
+// Writes the bytes to the file the way a picture should be replaced: a plain file (or a new
+// one) through a temporary file in its folder, renamed into place once complete, so a failed
+// write leaves the old picture as it was; anything else (a device, a pipe) directly.
+bool WriteBytes(const QByteArray &bytes, const std::string &output, std::string &reason)
+{
+    const QString name = QString::fromStdString(output);
+    std::error_code error;
+    const auto status = std::filesystem::status(PathFromUtf8(output), error);
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        QFile device(name);
+        const bool written = device.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                             device.write(bytes) == bytes.size();
+        reason = device.errorString().toStdString();
+        return written;
+    }
+    QSaveFile file(name);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    reason = file.errorString().toStdString();
+    return written;
+}
+
 bool WritePng(const QImage &image, const std::string &output, std::string &reason)
 {
     QBuffer png;
@@ -82,21 +107,7 @@ bool WritePng(const QImage &image, const std::string &output, std::string &reaso
         reason = "the standard output cannot be written";
         return bool(std::cout);
     }
-    const std::filesystem::path path = PathFromUtf8(output);
-    FileHandle file = OpenFile(path, "wb");
-    if (!file) {
-        reason = OpenFailureReason();
-        return false;
-    }
-    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file.get()) ==
-                             std::size_t(bytes.size()) &&
-                         std::fclose(file.release()) == 0;
-    if (!written) {
-        reason = "the disk did not take all of it";
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    return written;
+    return WriteBytes(bytes, output, reason);
 }
 
 } // namespace
@@ -122,14 +133,16 @@ int main(int argc, char **argv)
     auto materials = std::make_unique<MaterialTable>();
     auto textures = std::make_unique<TextureNameTable>();
     SilentScanHost host;
-    const ScanOutcome scanned =
+    const ScanResult scanned =
         ScanModelFile(PathFromUtf8(options.Model), *materials, *textures, host);
     if (scanned == ScanOutcome::NotOpened)
         return Fail(ExitNotFound, "cannot open '" + options.Model + "': " + OpenFailureReason());
     if (scanned == ScanOutcome::Failed)
-        return Fail(ExitNotFound, options.Model + ": " + std::string(ScanErrorMessage));
+        return Fail(ExitNotFound, options.Model + ": the scan failed: " + scanned.Reason);
 
     TextureFinder finder(PathFromUtf8(options.Model), PathFromUtf8(options.Simulator));
+    if (!finder.SkippedSections().empty())
+        std::cerr << "hueforge-texture: warning: " << finder.SkippedSections() << '\n';
     if (options.Livery && !finder.ChooseLivery(*options.Livery))
         return Fail(ExitUsage, finder.NoSuchLivery(*options.Livery));
     const auto name = ChosenTexture(*textures, options.Texture);
