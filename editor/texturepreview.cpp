@@ -47,6 +47,13 @@ protected:
         const QRect inside = contentsRect().adjusted(1, 1, -1, -1);
         if (!picture_.isNull()) {
             PaintOverCheckerboard(painter, FittedRect(fullSize_, inside), picture_);
+            if (!text_.isEmpty()) {
+                // A note on a picture shown, such as a file the simulator would not use.
+                const QRect banner(inside.left(), inside.bottom() - 27, inside.width(), 28);
+                painter.fillRect(banner, QColor(255, 255, 200, 220));
+                painter.setPen(Qt::black);
+                painter.drawText(banner, Qt::AlignCenter | Qt::TextWordWrap, text_);
+            }
             return;
         }
         painter.setPen(palette().color(QPalette::WindowText));
@@ -138,7 +145,7 @@ void TexturePreview::Refresh()
     if (!name_ || modelPath_.isEmpty()) {
         shown_ = {};
         request_ = service_->Request({});
-        ShowLiveries({}, 0);
+        ShowLiveries({}, 0, {});
         Finish();
         return;
     }
@@ -158,15 +165,18 @@ void TexturePreview::Delivered(const TextureDelivery &delivery)
 {
     if (delivery.Request != request_)
         return;
-    ShowLiveries(delivery.Liveries, delivery.ChosenLivery);
+    ShowLiveries(delivery.Liveries, delivery.ChosenLivery, delivery.SkippedSections);
     shown_ = delivery.Shown;
     if (!shown_.Loading)
         thumbnail_->Show(delivery.Thumbnail, shown_.Image.size(), shown_.Status);
     Finish();
 }
 
-void TexturePreview::ShowLiveries(const QStringList &labels, int chosen)
+void TexturePreview::ShowLiveries(const QStringList &labels, int chosen, const QString &skipped)
 {
+    skippedSections_ = skipped;
+    liveries_->setToolTip(QStringLiteral("Livery: the texture folder the picture comes from") +
+                          (skipped.isEmpty() ? QString() : QLatin1Char('\n') + skipped));
     const QSignalBlocker blocker(liveries_);
     liveries_->clear();
     liveries_->setVisible(labels.size() > 1);
@@ -190,8 +200,10 @@ void TexturePreview::Finish()
         tip << QDir::toNativeSeparators(shown_.Path);
     if (!shown_.Image.isNull())
         tip << TextureDescriptionText(shown_.Description);
-    else if (!shown_.Loading && !shown_.Status.isEmpty() && !shown_.Path.isEmpty())
+    if (!shown_.Loading && !shown_.Status.isEmpty() && !shown_.Path.isEmpty())
         tip << shown_.Status;
+    if (!tip.isEmpty() && !skippedSections_.isEmpty())
+        tip << skippedSections_;
     if (!tip.isEmpty())
         tip << QStringLiteral("Double-click to open the viewer");
     thumbnail_->setToolTip(tip.join(QLatin1Char('\n')));

@@ -56,7 +56,7 @@ signals:
 private:
     void Refresh();
     void Delivered(const TextureDelivery &delivery);
-    void ShowLiveries(const QStringList &labels, int chosen);
+    void ShowLiveries(const QStringList &labels, int chosen, const QString &skipped);
     void Finish();
     // Runs a handler of the preview's own controls; an error it throws is shown as the status.
     void Guarded(const std::function<void()> &handler);
@@ -70,6 +70,7 @@ private:
     int livery_ = 0;
     QString simulatorFolder_;
     TextureShown shown_;
+    QString skippedSections_; // the cfg sections the simulator skips, for the tooltips
     TextureRequest requested_;
     quint64 request_ = 0; // the newest request: deliveries for older ones are not shown
 };

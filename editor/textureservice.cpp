@@ -58,7 +58,8 @@ void Show(TextureDelivery &delivery, const Picture &picture)
     delivery.Shown.Loading = false;
     delivery.Shown.Image = picture.Image;
     delivery.Shown.Description = picture.Description;
-    delivery.Shown.Status = picture.Error;
+    if (!picture.Error.isEmpty() || picture.Image.isNull())
+        delivery.Shown.Status = picture.Error; // a note on where the file was found stays
     delivery.Thumbnail = picture.Thumbnail;
 }
 
@@ -167,9 +168,15 @@ void TextureService::Serve(quint64 id, const TextureRequest &request)
         return stop;
     };
     try {
-        hueforge::TextureFinder finder(FileSystemPath(request.ModelPath),
-                                       FileSystemPath(request.SimulatorFolder));
+        if (!finder_)
+            finder_ = std::make_unique<hueforge::TextureFinder>(
+                FileSystemPath(request.ModelPath), FileSystemPath(request.SimulatorFolder));
+        else
+            finder_->Open(FileSystemPath(request.ModelPath),
+                          FileSystemPath(request.SimulatorFolder));
+        hueforge::TextureFinder &finder = *finder_;
         finder.ChooseLivery(std::size_t(request.Livery));
+        delivery.SkippedSections = Utf8(finder.SkippedSections());
         for (const hueforge::TextureLivery &livery : finder.Liveries())
             delivery.Liveries.append(Utf8(livery.Label()));
         delivery.ChosenLivery = int(finder.ChosenLivery());
@@ -183,6 +190,8 @@ void TextureService::Serve(quint64 id, const TextureRequest &request)
             return;
         }
         delivery.Shown.Path = PathText(found.File);
+        if (found.NotWhereTheSimulatorLooks)
+            delivery.Shown.Status = QStringLiteral("not where the simulator looks");
         const QString key = PictureKey(delivery.Shown.Path);
         {
             const std::lock_guard lock(shared_->mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "texturelookup.h"
 #include "textureviewer.h"
 
 #include <QImage>
@@ -27,6 +28,9 @@ struct TextureDelivery {
     quint64 Request = 0;
     QStringList Liveries; // the labels of the model's liveries
     int ChosenLivery = 0;
+    // The cfg sections the simulator does not read, after a gap in their numbers; empty when
+    // none.
+    QString SkippedSections;
     TextureShown Shown;
     QImage Thumbnail; // the picture reduced for the preview
 };
@@ -61,5 +65,7 @@ private:
     void Deliver(const TextureDelivery &delivery);
 
     std::shared_ptr<Shared> shared_;
+    // Used on the worker thread only: it keeps the folder listings and cfg files it read.
+    std::unique_ptr<hueforge::TextureFinder> finder_;
     std::thread worker_;
 };

@@ -222,6 +222,25 @@ TEST_F(TexturePreviewTest, OffersTheOtherLiveries)
         ShowsPictureOf(tree.scenery.parent_path().parent_path() / "texture" / "HANGAR_T.DDS"));
 }
 
+// Liveries after a gap in the section numbers, and a file found only in the model's own folder:
+// the simulator would show neither, and the preview says so.
+TEST_F(TexturePreviewTest, SaysWhatTheSimulatorWouldNotShow)
+{
+    testing::WriteText(tree.aircraft / "Aircraft.CFG", "[fltsim.0]\r\ntitle=Glider Blue\r\n"
+                                                       "model=\r\ntexture=Blue\r\n"
+                                                       "[fltsim.1]\r\ntitle=Glider Red\r\n"
+                                                       "model=\r\ntexture=red\r\n"
+                                                       "[fltsim.3]\r\ntitle=Glider Lost\r\n"
+                                                       "model=\r\ntexture=lost\r\n");
+    Select(0);
+    ASSERT_EQ(Liveries()->count(), 2);
+    EXPECT_NE(Liveries()->toolTip().indexOf(QStringLiteral("[fltsim.3]")), -1)
+        << Liveries()->toolTip().toStdString();
+    Select(4);
+    EXPECT_TRUE(ShowsPictureOf(tree.model.parent_path() / "ModelDir_T.dds"));
+    EXPECT_EQ(preview->Shown().Status, QStringLiteral("not where the simulator looks"));
+}
+
 TEST_F(TexturePreviewTest, DoubleClickOpensTheViewerWhereTheSimulatorFolderIsSet)
 {
     window->show();
