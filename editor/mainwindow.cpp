@@ -72,8 +72,6 @@ QFont FixedFontWithEightPixelCells()
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()),
-      materials_(std::make_unique<hueforge::MaterialTable>()),
-      textures_(std::make_unique<hueforge::TextureNameTable>()),
       dialogs_(std::make_unique<WindowDialogs>())
 {
     ui->setupUi(this);
@@ -109,7 +107,7 @@ MainWindow::MainWindow(QWidget *parent)
             [this] { RunGuarded([this] { HideCompletionPopups(*openDialog); }); });
     new ModelFileDrop(
         this, [this](const QString &file) { RunGuarded([this, &file] { OpenModelFile(file); }); });
-    new MaterialRowMenu(ui->materialList, *materials_,
+    new MaterialRowMenu(ui->materialList, model_.Materials(),
                         [this](int row) { RunGuarded([this, row] { ShowChangedRow(row); }); });
 }
 
@@ -314,8 +312,27 @@ bool MainWindow::OpenModelFile(const QString &path)
 
 void MainWindow::rescan()
 {
-    written_.Clear();
-    hueforge::ScanModelFile(FileSystemPath(modelPath_), *materials_, *textures_, *this);
+    model_.SetPath(FileSystemPath(modelPath_));
+    ShowScan(model_.Scan());
+}
+
+void MainWindow::ShowScan(const hueforge::ScanResult &scan)
+{
+    ClearMaterialList();
+    ui->textureNameList->clear();
+    const hueforge::TextureNameTable &textures = model_.Textures();
+    for (int i = 0; i < textures.TextureCount; ++i) {
+        const std::string_view name = textures.Name(i);
+        ui->textureNameList->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    }
+    if (scan.Outcome == hueforge::ScanOutcome::Scanned) {
+        RefreshMaterialList();
+        ui->saveButton->setEnabled(false);
+    } else if (scan.Outcome == hueforge::ScanOutcome::Failed) {
+        dialogs_->ShowError(DialogOwner(), MessageCaption,
+                            QString::fromLatin1(hueforge::ScanErrorMessage.data(),
+                                                qsizetype(hueforge::ScanErrorMessage.size())));
+    }
 }
 
 void MainWindow::saveModel()
@@ -325,9 +342,7 @@ void MainWindow::saveModel()
     hueforge::SaveOptions options;
     options.Backup = backupBeforeSave_;
     options.Faults = saveFaults_;
-    options.Written = &written_;
-    const hueforge::SaveResult result =
-        hueforge::WriteModifiedMaterials(FileSystemPath(modelPath_), *materials_, options);
+    const hueforge::SaveResult result = model_.Save(options);
     if (result.Status != hueforge::SaveStatus::Saved) {
         dialogs_->ShowError(DialogOwner(), MessageCaption,
                             QStringLiteral("The changes were not saved to %1.\n\n%2")
@@ -342,46 +357,25 @@ void MainWindow::RefreshMaterialList()
     const int property = ui->listPropertyChooser->currentIndex();
     const std::string_view prefix = hueforge::LinePrefix(filterIndex_);
     QStringList lines;
-    lines.reserve(materials_->MaterialCount);
-    for (int i = 0; i < materials_->MaterialCount; ++i)
+    lines.reserve(model_.Materials().MaterialCount);
+    for (int i = 0; i < model_.Materials().MaterialCount; ++i)
         lines.append(QString::fromStdString(hueforge::FormatMaterialLine(
-            prefix, property, materials_->Entries[std::size_t(i)], i + 1)));
+            prefix, property, model_.Materials().Entries[std::size_t(i)], i + 1)));
     {
         // Rebuilding the list is no selection by the user.
         const QSignalBlocker blocker(ui->materialList);
         ui->materialList->clear();
         ui->materialList->addItems(lines);
     }
-    ShowMaterialRowDetails(*ui->materialList, *materials_, *textures_);
+    ShowMaterialRowDetails(*ui->materialList, model_.Materials(), model_.Textures());
     ui->statusLabel->setText(
-        QString::fromStdString(hueforge::MaterialCountText(materials_->MaterialCount)));
+        QString::fromStdString(hueforge::MaterialCountText(model_.Materials().MaterialCount)));
 }
 
 void MainWindow::ClearMaterialList()
 {
     const QSignalBlocker blocker(ui->materialList);
     ui->materialList->clear();
-}
-
-void MainWindow::ClearTextureList()
-{
-    ui->textureNameList->clear();
-}
-
-void MainWindow::AppendTextureName(std::string_view name)
-{
-    ui->textureNameList->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
-}
-
-void MainWindow::SetSaveEnabled(bool enabled)
-{
-    ui->saveButton->setEnabled(enabled);
-}
-
-void MainWindow::ShowScanError(std::string_view message)
-{
-    dialogs_->ShowError(DialogOwner(), MessageCaption,
-                        QString::fromUtf8(message.data(), qsizetype(message.size())));
 }
 
 void MainWindow::showAboutBox()
@@ -412,7 +406,7 @@ int WholeChannel(double number)
 
 int MainWindow::SelectedRow() const
 {
-    return SelectedMaterialRow(*ui->materialList, *materials_);
+    return SelectedMaterialRow(*ui->materialList, model_.Materials());
 }
 
 int MainWindow::SlotOf(const QObject *button)
@@ -490,8 +484,8 @@ hueforge::MaterialPanelValues MainWindow::ReadPanelValues()
 void MainWindow::FillMaterialPanel(int row)
 {
     const auto index = std::size_t(row);
-    ShowPanelValues(
-        hueforge::PanelValuesFromMaterial(materials_->Entries[index], materials_->Records[index]));
+    ShowPanelValues(hueforge::PanelValuesFromMaterial(model_.Materials().Entries[index],
+                                                      model_.Materials().Records[index]));
 }
 
 void MainWindow::showSelectedMaterial()
@@ -511,7 +505,7 @@ void MainWindow::showSlotTexture()
         return;
     const auto slot = hueforge::TextureSlot(slotIndex);
     const std::int32_t texture =
-        hueforge::TextureIndex(materials_->Records[std::size_t(row)], slot);
+        hueforge::TextureIndex(model_.Materials().Records[std::size_t(row)], slot);
     if (texture < 0 || texture >= ui->textureNameList->count())
         throw std::out_of_range(ListIndexError);
     ui->slotTextureLabel->setText(ui->textureNameList->item(texture)->text());
@@ -521,8 +515,9 @@ void MainWindow::showSlotTexture()
     const bool used = hueforge::HasTexture(flags1, texture, slot);
     if (!used)
         ui->slotTextureLabel->setText(QStringLiteral("NO TEXTURE"));
-    texturePreview_->ShowTexture(
-        modelPath_, used ? std::optional<std::string>(textures_->Name(texture)) : std::nullopt);
+    texturePreview_->ShowTexture(modelPath_,
+                                 used ? std::optional<std::string>(model_.Textures().Name(texture))
+                                      : std::nullopt);
 }
 
 void MainWindow::sendBack()
@@ -531,10 +526,10 @@ void MainWindow::sendBack()
     if (row < 0)
         return;
     const auto index = std::size_t(row);
-    hueforge::ApplyPanelValues(ReadPanelValues(), materials_->Entries[index],
-                               materials_->Records[index]);
+    hueforge::ApplyPanelValues(ReadPanelValues(), model_.Materials().Entries[index],
+                               model_.Materials().Records[index]);
     RefreshMaterialList();
-    SetSaveEnabled(true);
+    ui->saveButton->setEnabled(true);
     {
         const QSignalBlocker blocker(ui->materialList);
         ui->materialList->setCurrentRow(row);
@@ -545,7 +540,7 @@ void MainWindow::sendBack()
 void MainWindow::ShowChangedRow(int row)
 {
     RefreshMaterialList();
-    SetSaveEnabled(hueforge::AnyMaterialModified(*materials_));
+    ui->saveButton->setEnabled(hueforge::AnyMaterialModified(model_.Materials()));
     {
         const QSignalBlocker blocker(ui->materialList);
         ui->materialList->setCurrentRow(row);

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "editedmodel.h"
 #include "materialpanel.h"
-#include "materialtable.h"
-#include "materialwriter.h"
-#include "modelscanner.h"
 
 #include <QString>
 #include <QWidget>
@@ -31,10 +29,10 @@ struct SwatchSlot {
     float Alpha = 0.0f;
 };
 
-// The main window. It owns the material and texture tables for the whole run, opens the
-// settings store in its constructor and writes the settings when it closes. The
-// constructor throws std::runtime_error when a stored setting is not a text value.
-class MainWindow : public QWidget, private hueforge::ScanHost {
+// The main window. It owns the model being edited for the whole run, opens the settings
+// store in its constructor and writes the settings when it closes. The constructor throws
+// std::runtime_error when a stored setting is not a text value.
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
@@ -49,11 +47,11 @@ public:
     void SetSaveFaults(const hueforge::SaveFaults &faults) { saveFaults_ = faults; }
 
     // Rebuilds the material list and the status line from the table.
-    void RefreshMaterialList() override;
+    void RefreshMaterialList();
 
-    const hueforge::MaterialTable &Materials() const { return *materials_; }
-    hueforge::MaterialTable &Materials() { return *materials_; }
-    const hueforge::TextureNameTable &Textures() const { return *textures_; }
+    const hueforge::MaterialTable &Materials() const { return model_.Materials(); }
+    hueforge::MaterialTable &Materials() { return model_.Materials(); }
+    const hueforge::TextureNameTable &Textures() const { return model_.Textures(); }
     const SwatchSlot &Swatch(int slot) const { return swatches_[std::size_t(slot)]; }
     // The model file chosen last; empty before the first choice.
     QString ModelFilePath() const { return modelPath_; }
@@ -95,11 +93,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void ClearMaterialList() override;
-    void ClearTextureList() override;
-    void AppendTextureName(std::string_view name) override;
-    void SetSaveEnabled(bool enabled) override;
-    void ShowScanError(std::string_view message) override;
+    // Shows what the last scan read: the texture names, and the materials, the status line
+    // and saving disabled after a complete scan, or the scan's error box after a failed one.
+    void ShowScan(const hueforge::ScanResult &scan);
+    void ClearMaterialList();
 
     void ApplyFallbackFonts();
     void FitAutoSizeLabels();
@@ -129,8 +126,7 @@ private:
     static int SlotOf(const QObject *button);
 
     std::unique_ptr<Ui::MainWindow> ui;
-    std::unique_ptr<hueforge::MaterialTable> materials_;
-    std::unique_ptr<hueforge::TextureNameTable> textures_;
+    hueforge::EditedModel model_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<WindowDialogs> dialogs_;
     AboutBox *aboutBox_ = nullptr;
@@ -145,7 +141,5 @@ private:
     int filterIndex_ = 1;
     // Copy the model to FILE.bak before its first save, unless a backup is there.
     bool backupBeforeSave_ = true;
-    // What saves since the last scan wrote or tried to write, so a retry accepts it on disk.
-    hueforge::WrittenRecords written_;
     hueforge::SaveFaults saveFaults_;
 };

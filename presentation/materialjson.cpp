@@ -237,9 +237,9 @@ std::optional<EditError> CheckTopLevel(const EditsJson &document)
     return std::nullopt;
 }
 
-std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, EditableModel &model)
+std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, EditedModel &model)
 {
-    MaterialTable &materials = *model.Materials;
+    MaterialTable &materials = model.Materials();
     const MaterialRecord &onFile = materials.ScannedRecords[std::size_t(row)];
     MaterialRecord &record = materials.Records[std::size_t(row)];
     const std::string name = MaterialName(materials, row);
@@ -280,7 +280,7 @@ std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, Edi
             continue;
         }
         if (key == TexturesKey) {
-            if (!MatchesTextures(value, onFile, *model.Textures))
+            if (!MatchesTextures(value, onFile, model.Textures()))
                 return keyError(key, "is shown for reading only; change the texture indices "
                                      "instead");
             continue;
@@ -304,7 +304,7 @@ std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, Edi
         if (!edit)
             return keyError(key, edit.Error);
         if (*edit.Value) {
-            if (auto error = ApplyFieldEdit(**edit.Value, record, model.Textures->TextureCount))
+            if (auto error = ApplyFieldEdit(**edit.Value, record, model.Textures().TextureCount))
                 return keyError(key, *error);
         }
     }
@@ -466,11 +466,11 @@ Parsed<EditsJson> ParseEditsDocument(std::string_view text)
     }
 }
 
-std::optional<EditError> ApplyEditsDocument(const EditsJson &document, EditableModel &model)
+std::optional<EditError> ApplyEditsDocument(const EditsJson &document, EditedModel &model)
 {
     if (auto error = CheckTopLevel(document))
         return error;
-    const MaterialTable &materials = *model.Materials;
+    const MaterialTable &materials = model.Materials();
     std::unordered_map<std::int64_t, int> rowAtOffset;
     for (int row = 0; row < materials.MaterialCount; ++row)
         rowAtOffset.emplace(materials.Entries[std::size_t(row)].FileOffset, row);

@@ -43,9 +43,9 @@ int Report(const std::string &file, const EditError &error)
     return Code(error.Outcome);
 }
 
-void PrintChanges(const std::string &file, const ModelChanges &changes)
+void PrintChanges(const std::string &file, const ModelPatches &changes)
 {
-    for (const MaterialChange &material : changes.Materials)
+    for (const MaterialPatch &material : changes.Materials)
         for (const FieldChange &change : DescribeChanges(material.Before, material.After))
             std::cout << file << ' ' << material.Block << ':' << material.Row + 1 << ' '
                       << change.Field->Name << ' ' << change.Old << " -> " << change.New << '\n';
@@ -88,7 +88,7 @@ int EditFields(const EditArguments &arguments)
     for (const std::string &name : arguments.Files) {
         FileEdit &file = files.emplace_back();
         file.Path = PathFromUtf8(name);
-        EditableModel model;
+        EditedModel model;
         file.Error = ScanForEditing(file.Path, model);
         if (!file.Error)
             file.Error = ApplyToSelection(model, arguments.Selectors, arguments.Edits);
@@ -112,7 +112,7 @@ int ApplyDocument(const EditArguments &arguments)
     std::vector<FileEdit> files(1);
     FileEdit &file = files.front();
     file.Path = PathFromUtf8(arguments.Files.front());
-    EditableModel model;
+    EditedModel model;
     file.Error = ScanForEditing(file.Path, model);
     if (!file.Error)
         file.Error = ApplyEditsDocument(*document.Value, model);

@@ -162,9 +162,7 @@ int main(int argc, char **argv)
 
     auto materials = std::make_unique<MaterialTable>();
     auto textures = std::make_unique<TextureNameTable>();
-    SilentScanHost host;
-    const ScanOutcome scanned =
-        ScanModelFile(PathFromUtf8(options.model), *materials, *textures, host);
+    const ScanOutcome scanned = ScanModelFile(PathFromUtf8(options.model), *materials, *textures);
     if (scanned == ScanOutcome::NotOpened)
         return Fail(ExitNotFound, "cannot open '" + options.model + "': " + OpenFailureReason());
     if (scanned == ScanOutcome::Failed)
