@@ -2,6 +2,7 @@
 #include "addonfolders.h"
 #include "filesystempath.h"
 #include "mainwindow.h"
+#include "materiallistaccess.h"
 #include "materialwriter.h"
 #include "samepicture.h"
 #include "testsettingsstore.h"
@@ -12,7 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ protected:
 
     void Select(int row)
     {
-        window->findChild<QListWidget *>(QStringLiteral("materialList"))->setCurrentRow(row);
+        SetCurrentRow(window->findChild<QListView *>(QStringLiteral("materialList")), row);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
     }
     void ChooseSlot(int slot)
