@@ -38,11 +38,13 @@ std::optional<EditError> ApplyToSelection(EditedModel &model,
                                           const std::vector<MaterialSelector> &selectors,
                                           const std::vector<FieldEdit> &edits);
 
-// The materials whose record now differs from the bytes the scan read.
+// The model's patches: the materials whose record now differs from the bytes the scan read
+// (the edit tool marks none modified).
 ModelPatches CollectChanges(const EditedModel &model);
 
-// Writes the changed records through the save of a model being edited, with its checks that
-// the file still has its length and, at each record, the bytes the scan read, and its backup.
+// Writes the changed records through the writer a model being edited saves with, with its
+// checks that the file still has its length and, at each record, the bytes the scan read,
+// and its backup.
 std::optional<EditError> WriteChanges(const std::filesystem::path &path,
                                       const ModelPatches &changes, const SaveOptions &options = {});
 
