@@ -75,20 +75,18 @@ std::optional<EditError> EditErrorOf(const SaveResult &result)
 
 } // namespace
 
-std::optional<EditError> WriteChanges(const std::filesystem::path &path,
-                                      const ModelPatches &changes, const SaveOptions &options)
+std::optional<EditError> WriteChanges(EditedModel &model, const SaveOptions &options)
 {
-    if (changes.Materials.empty())
+    if (model.Patches().Materials.empty())
         return std::nullopt;
-    return EditErrorOf(WriteMaterialPatches(path, changes, options));
+    return EditErrorOf(model.Save(options));
 }
 
-std::optional<EditError> CheckChanges(const std::filesystem::path &path,
-                                      const ModelPatches &changes)
+std::optional<EditError> CheckChanges(EditedModel &model)
 {
-    if (changes.Materials.empty())
+    if (model.Patches().Materials.empty())
         return std::nullopt;
-    return EditErrorOf(CheckMaterialPatches(path, changes));
+    return EditErrorOf(model.Check());
 }
 
 void WriteEveryFile(std::vector<FileEdit> &files, const SaveOptions &options)
@@ -96,14 +94,14 @@ void WriteEveryFile(std::vector<FileEdit> &files, const SaveOptions &options)
     bool allReady = true;
     for (FileEdit &file : files) {
         if (!file.Error)
-            file.Error = CheckChanges(file.Path, file.Changes);
+            file.Error = CheckChanges(file.Model);
         allReady = allReady && !file.Error;
     }
     if (!allReady)
         return;
     // A backup is no byte of a model, so all are made before the first model is written.
     for (FileEdit &file : files) {
-        if (!options.Backup || file.Changes.Materials.empty())
+        if (!options.Backup || file.Model.Patches().Materials.empty())
             continue;
         if (auto reason = EnsureBackup(file.Path)) {
             file.Error = EditError{EditOutcome::NotOpened, *reason + ". Nothing was written."};
@@ -115,7 +113,7 @@ void WriteEveryFile(std::vector<FileEdit> &files, const SaveOptions &options)
     SaveOptions each = options;
     each.Backup = false;
     for (FileEdit &file : files) {
-        file.Error = WriteChanges(file.Path, file.Changes, each);
+        file.Error = WriteChanges(file.Model, each);
         file.Written = !file.Error;
     }
 }

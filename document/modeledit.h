@@ -42,20 +42,20 @@ std::optional<EditError> ApplyToSelection(EditedModel &model,
 // (the edit tool marks none modified).
 ModelPatches CollectChanges(const EditedModel &model);
 
-// Writes the changed records through the writer a model being edited saves with, with its
-// checks that the file still has its length and, at each record, the bytes the scan read,
-// and its backup.
-std::optional<EditError> WriteChanges(const std::filesystem::path &path,
-                                      const ModelPatches &changes, const SaveOptions &options = {});
+// Saves the model's changes as the window saves them (EditedModel::Save), with the checks
+// that the file still has its length and, at each record, the bytes the scan read, and its
+// backup. No changes open nothing.
+std::optional<EditError> WriteChanges(EditedModel &model, const SaveOptions &options = {});
 
 // The checks that save makes before its first write (the file opens for update and still
 // holds what was scanned); writes nothing. No changes need no check.
-std::optional<EditError> CheckChanges(const std::filesystem::path &path,
-                                      const ModelPatches &changes);
+std::optional<EditError> CheckChanges(EditedModel &model);
 
-// One file of an edit of several: its planned changes, or the error that stopped planning.
+// One file of an edit of several: the model scanned and edited, its planned changes, or the
+// error that stopped planning.
 struct FileEdit {
     std::filesystem::path Path;
+    EditedModel Model;
     ModelPatches Changes;
     std::optional<EditError> Error;
     bool Written = false; // all its changes are on the disk (none needed counts)

@@ -88,7 +88,7 @@ int EditFields(const EditArguments &arguments)
     for (const std::string &name : arguments.Files) {
         FileEdit &file = files.emplace_back();
         file.Path = PathFromUtf8(name);
-        EditedModel model;
+        EditedModel &model = file.Model;
         file.Error = ScanForEditing(file.Path, model);
         if (!file.Error)
             file.Error = ApplyToSelection(model, arguments.Selectors, arguments.Edits);
@@ -112,7 +112,7 @@ int ApplyDocument(const EditArguments &arguments)
     std::vector<FileEdit> files(1);
     FileEdit &file = files.front();
     file.Path = PathFromUtf8(arguments.Files.front());
-    EditedModel model;
+    EditedModel &model = file.Model;
     file.Error = ScanForEditing(file.Path, model);
     if (!file.Error)
         file.Error = ApplyEditsDocument(*document.Value, model);

@@ -119,7 +119,7 @@ TEST_P(EditedModelTest, ARetryAfterAPartialSaveAcceptsWhatTheFailedAttemptWrote)
     EXPECT_TRUE(afterFailure == WithRecords({2})) << "written up to the failing record";
 
     SendBack(2, 0.6f);
-    // The edit tool's check, which knows nothing of earlier saves, refuses the file now.
+    // A check that knows nothing of earlier saves refuses the file now.
     EXPECT_EQ(CheckMaterialPatches(path, model.Patches()).Status, SaveStatus::ChangedOnDisk);
     EXPECT_EQ(model.Check().Status, SaveStatus::Saved);
     EXPECT_TRUE(testing::ReadFileBytes(path) == afterFailure) << "a check writes nothing";

@@ -264,7 +264,7 @@ TEST_F(ModelEditTest, WritesExactlyTheEditedFieldsOfTheSelectedMaterials)
     ASSERT_FALSE(Apply({"1:2", "@0x2bd4"}, {"SpecularPower=64", "Flags2+=0x80000000"}));
     const ModelPatches changes = CollectChanges(model);
     ASSERT_EQ(changes.Materials.size(), 2u);
-    ASSERT_FALSE(WriteChanges(path, changes));
+    ASSERT_FALSE(WriteChanges(model));
 
     Bytes expected = original;
     for (const MaterialPatch &change : changes.Materials) {
@@ -300,7 +300,7 @@ TEST_F(ModelEditTest, AFileChangedSinceTheScanIsLeftAlone)
     changed[std::size_t(changes.Materials.back().FileOffset) + 40] ^= 1;
     testing::WriteFileBytes(path, changed);
 
-    const auto error = WriteChanges(path, changes);
+    const auto error = WriteChanges(model);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Outcome, EditOutcome::Changed);
     EXPECT_NE(error->Message.find("material 12 "), std::string::npos) << error->Message;
@@ -318,7 +318,7 @@ protected:
             FileEdit &file = files.emplace_back();
             file.Path = dir.file("model" + std::to_string(i) + ".mdl");
             testing::WriteFileBytes(file.Path, original);
-            EditedModel model;
+            EditedModel &model = file.Model;
             ASSERT_FALSE(ScanForEditing(file.Path, model));
             ASSERT_FALSE(ApplyToSelection(model, {*ParseSelector(selectors[i]).Value},
                                           {*ParseFieldEdit("SpecularPower=7").Value}));
@@ -417,7 +417,7 @@ TEST(ModelEditPrepar3D, WritesExactlyTheEditedFieldsAndNeverTheTrailingBytes)
     for (const MaterialPatch &change : changes.Materials)
         rows.push_back(change.Row);
     EXPECT_EQ(rows, (std::vector<int>{1, 3, 7, 11}));
-    ASSERT_FALSE(WriteChanges(path, changes));
+    ASSERT_FALSE(WriteChanges(model));
 
     Bytes expected = generated.bytes;
     const auto half = std::bit_cast<std::uint32_t>(0.5f);
@@ -435,7 +435,7 @@ TEST(ModelEditPrepar3D, WritesExactlyTheEditedFieldsAndNeverTheTrailingBytes)
     Bytes changed = expected;
     changed[std::size_t(generated.materialOffsets[3]) + 122] ^= 1;
     testing::WriteFileBytes(path, changed);
-    const auto error = WriteChanges(path, CollectChanges(again));
+    const auto error = WriteChanges(again);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Outcome, EditOutcome::Changed);
     EXPECT_TRUE(testing::ReadFileBytes(path) == changed);

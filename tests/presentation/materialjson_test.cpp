@@ -148,7 +148,7 @@ TEST_F(DocumentTest, AnEditedExportWritesExactlyItsChanges)
     ASSERT_FALSE(ApplyText(DocumentText(document)));
     const ModelPatches changes = CollectChanges(model);
     ASSERT_EQ(changes.Materials.size(), 2u);
-    ASSERT_FALSE(WriteChanges(path, changes));
+    ASSERT_FALSE(WriteChanges(model));
 
     Bytes expected = original;
     const auto first = std::size_t(changes.Materials[0].FileOffset);
@@ -288,7 +288,7 @@ TEST_F(Prepar3DDocumentTest, ExportAndApplyRoundTripsLeaveTheExtraBytesAlone)
     ASSERT_FALSE(ApplyText(DocumentText(document)));
     const ModelPatches changes = CollectChanges(model);
     ASSERT_EQ(changes.Materials.size(), 2u);
-    ASSERT_FALSE(WriteChanges(path, changes));
+    ASSERT_FALSE(WriteChanges(model));
 
     Bytes expected = original;
     const auto twelve = std::bit_cast<std::uint32_t>(12.0f);
