@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -64,11 +64,11 @@ void Rescan1024Materials(benchmark::State &state)
         return;
     }
     auto *rescan = window.findChild<QPushButton *>(QStringLiteral("rescanButton"));
-    auto *list = window.findChild<QListWidget *>(QStringLiteral("materialList"));
+    auto *list = window.findChild<QListView *>(QStringLiteral("materialList"));
     for (auto _ : state) {
         rescan->click();
         window.repaint(); // what the user then sees, drawn at once
-        benchmark::DoNotOptimize(list->count());
+        benchmark::DoNotOptimize(list->model()->rowCount());
     }
     state.counters["file_MiB"] = double(model.bytes.size()) / (1 << 20);
     window.close();

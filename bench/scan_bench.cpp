@@ -42,10 +42,9 @@ void ScanFile(benchmark::State &state)
     }
     auto materials = std::make_unique<hueforge::MaterialTable>();
     auto textures = std::make_unique<hueforge::TextureNameTable>();
-    hueforge::SilentScanHost host;
     const auto size = std::filesystem::file_size(ModelPath());
     for (auto _ : state) {
-        const auto outcome = hueforge::ScanModelFile(ModelPath(), *materials, *textures, host);
+        const auto outcome = hueforge::ScanModelFile(ModelPath(), *materials, *textures);
         if (outcome != hueforge::ScanOutcome::Scanned || materials->MaterialCount != 160)
             state.SkipWithError("scan did not find the model's materials");
         benchmark::DoNotOptimize(materials->MaterialCount);
@@ -63,9 +62,8 @@ void ScanMemory(benchmark::State &state)
         hueforge::sample::GenerateModel(hueforge::sample::LargeModelLayout(ModelBytes));
     auto materials = std::make_unique<hueforge::MaterialTable>();
     auto textures = std::make_unique<hueforge::TextureNameTable>();
-    hueforge::SilentScanHost host;
     for (auto _ : state) {
-        hueforge::ScanModelBytes(model.bytes, *materials, *textures, host);
+        hueforge::ScanModelBytes(model.bytes, *materials, *textures);
         benchmark::DoNotOptimize(materials->MaterialCount);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations() * model.bytes.size()));

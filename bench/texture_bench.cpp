@@ -9,7 +9,8 @@
 #include "texturepreview.h"
 
 #include <QEventLoop>
-#include <QListWidget>
+#include <QAbstractItemModel>
+#include <QListView>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -74,7 +75,8 @@ void SelectAndWait(MainWindow &window, TexturePreview &preview, int row)
         if (!preview.Shown().Loading)
             loop.quit();
     });
-    window.findChild<QListWidget *>(QStringLiteral("materialList"))->setCurrentRow(row);
+    auto *list = window.findChild<QListView *>(QStringLiteral("materialList"));
+    list->setCurrentIndex(list->model()->index(row, 0));
     if (preview.Shown().Loading)
         loop.exec();
     QObject::disconnect(connection);

@@ -1,16 +1,15 @@
 #include "modeledit.h"
 
 #include "modelbackup.h"
-#include "modelscanner.h"
 
 #include <algorithm>
 
 namespace hueforge {
 
-std::optional<EditError> ScanForEditing(const std::filesystem::path &path, EditableModel &model)
+std::optional<EditError> ScanForEditing(const std::filesystem::path &path, EditedModel &model)
 {
-    SilentScanHost host;
-    const ScanResult scan = ScanModelFile(path, *model.Materials, *model.Textures, host);
+    model.SetPath(path);
+    const ScanResult &scan = model.Scan();
     switch (scan.Outcome) {
     case ScanOutcome::Scanned:
         return std::nullopt;
@@ -22,16 +21,16 @@ std::optional<EditError> ScanForEditing(const std::filesystem::path &path, Edita
     return EditError{EditOutcome::ScanFailed, "the scan failed: " + scan.Reason};
 }
 
-std::optional<EditError> ApplyToSelection(EditableModel &model,
+std::optional<EditError> ApplyToSelection(EditedModel &model,
                                           const std::vector<MaterialSelector> &selectors,
                                           const std::vector<FieldEdit> &edits)
 {
-    MaterialTable &materials = *model.Materials;
+    MaterialTable &materials = model.Materials();
     std::vector<bool> matchedAny(selectors.size(), false);
     for (int row = 0; row < materials.MaterialCount; ++row) {
         bool selected = false;
         for (std::size_t s = 0; s < selectors.size(); ++s) {
-            if (SelectorMatches(selectors[s], materials, *model.Textures, row)) {
+            if (SelectorMatches(selectors[s], materials, model.Textures(), row)) {
                 matchedAny[s] = true;
                 selected = true;
             }
@@ -40,7 +39,7 @@ std::optional<EditError> ApplyToSelection(EditableModel &model,
             continue;
         for (const FieldEdit &edit : edits) {
             if (auto error = ApplyFieldEdit(edit, materials.Records[std::size_t(row)],
-                                            model.Textures->TextureCount))
+                                            model.Textures().TextureCount))
                 return EditError{EditOutcome::Invalid, std::move(*error)};
         }
     }
@@ -53,42 +52,12 @@ std::optional<EditError> ApplyToSelection(EditableModel &model,
     return std::nullopt;
 }
 
-ModelChanges CollectChanges(const EditableModel &model)
+ModelPatches CollectChanges(const EditedModel &model)
 {
-    const MaterialTable &materials = *model.Materials;
-    ModelChanges changes;
-    changes.FileSize = materials.ScannedFileSize;
-    for (int row = 0; row < materials.MaterialCount; ++row) {
-        const auto i = std::size_t(row);
-        const MaterialEntry &entry = materials.Entries[i];
-        if (materials.Records[i] != materials.ScannedRecords[i])
-            changes.Materials.push_back({row, entry.FileOffset, entry.BlockNumber,
-                                         materials.ScannedRecords[i], materials.Records[i],
-                                         entry.Chunk, entry.TrailingBytes});
-    }
-    return changes;
+    return model.Patches();
 }
 
 namespace {
-
-// A table that holds the changed rows only, marked for saving. The rows keep their numbers,
-// so the save's messages name the right material.
-std::unique_ptr<MaterialTable> TableOfChanges(const ModelChanges &changes)
-{
-    auto table = std::make_unique<MaterialTable>();
-    table->ScannedFileSize = changes.FileSize;
-    table->MaterialCount = changes.Materials.back().Row + 1;
-    for (const MaterialChange &change : changes.Materials) {
-        const auto i = std::size_t(change.Row);
-        table->Entries[i].FileOffset = change.FileOffset;
-        table->Entries[i].Modified = 1;
-        table->Entries[i].Chunk = change.Chunk;
-        table->Entries[i].TrailingBytes = change.TrailingBytes;
-        table->Records[i] = change.After;
-        table->ScannedRecords[i] = change.Before;
-    }
-    return table;
-}
 
 std::optional<EditError> EditErrorOf(const SaveResult &result)
 {
@@ -106,20 +75,18 @@ std::optional<EditError> EditErrorOf(const SaveResult &result)
 
 } // namespace
 
-std::optional<EditError> WriteChanges(const std::filesystem::path &path,
-                                      const ModelChanges &changes, const SaveOptions &options)
+std::optional<EditError> WriteChanges(EditedModel &model, const SaveOptions &options)
 {
-    if (changes.Materials.empty())
+    if (model.Patches().Materials.empty())
         return std::nullopt;
-    return EditErrorOf(WriteModifiedMaterials(path, *TableOfChanges(changes), options));
+    return EditErrorOf(model.Save(options));
 }
 
-std::optional<EditError> CheckChanges(const std::filesystem::path &path,
-                                      const ModelChanges &changes)
+std::optional<EditError> CheckChanges(EditedModel &model)
 {
-    if (changes.Materials.empty())
+    if (model.Patches().Materials.empty())
         return std::nullopt;
-    return EditErrorOf(CheckModifiedMaterials(path, *TableOfChanges(changes)));
+    return EditErrorOf(model.Check());
 }
 
 void WriteEveryFile(std::vector<FileEdit> &files, const SaveOptions &options)
@@ -127,14 +94,14 @@ void WriteEveryFile(std::vector<FileEdit> &files, const SaveOptions &options)
     bool allReady = true;
     for (FileEdit &file : files) {
         if (!file.Error)
-            file.Error = CheckChanges(file.Path, file.Changes);
+            file.Error = CheckChanges(file.Model);
         allReady = allReady && !file.Error;
     }
     if (!allReady)
         return;
     // A backup is no byte of a model, so all are made before the first model is written.
     for (FileEdit &file : files) {
-        if (!options.Backup || file.Changes.Materials.empty())
+        if (!options.Backup || file.Model.Patches().Materials.empty())
             continue;
         if (auto reason = EnsureBackup(file.Path)) {
             file.Error = EditError{EditOutcome::NotOpened, *reason + ". Nothing was written."};
@@ -146,7 +113,7 @@ void WriteEveryFile(std::vector<FileEdit> &files, const SaveOptions &options)
     SaveOptions each = options;
     each.Backup = false;
     for (FileEdit &file : files) {
-        file.Error = WriteChanges(file.Path, file.Changes, each);
+        file.Error = WriteChanges(file.Model, each);
         file.Written = !file.Error;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editedmodel.h"
 #include "materialedit.h"
+#include "materialpatch.h"
 #include "materialwriter.h"
 
 #include <filesystem>
@@ -25,54 +27,36 @@ struct EditError {
     std::string Message;
 };
 
-// A model scanned for editing: its tables, where records are edited in place.
-struct EditableModel {
-    std::unique_ptr<MaterialTable> Materials = std::make_unique<MaterialTable>();
-    std::unique_ptr<TextureNameTable> Textures = std::make_unique<TextureNameTable>();
-};
-
-// Scans the file into the model; the error says why the file cannot be opened or why the scan
-// failed.
-std::optional<EditError> ScanForEditing(const std::filesystem::path &path, EditableModel &model);
+// Points the model at the file and scans it; the error says why the file cannot be opened or
+// why the scan failed.
+std::optional<EditError> ScanForEditing(const std::filesystem::path &path, EditedModel &model);
 
 // Applies every edit, in order, to each material that at least one selector matches. A
 // selector that matches nothing, or an edit that does not fit the file, is an error; the
 // records may then be partly edited and must not be written.
-std::optional<EditError> ApplyToSelection(EditableModel &model,
+std::optional<EditError> ApplyToSelection(EditedModel &model,
                                           const std::vector<MaterialSelector> &selectors,
                                           const std::vector<FieldEdit> &edits);
 
-struct MaterialChange {
-    int Row = 0;
-    std::int32_t FileOffset = 0;
-    int Block = 0;
-    MaterialRecord Before, After;
-    MaterialChunk Chunk = MaterialChunk::Mate;
-    std::array<std::uint8_t, MaxTrailingBytes> TrailingBytes{}; // as scanned; never written
-};
+// The model's patches: the materials whose record now differs from the bytes the scan read
+// (the edit tool marks none modified).
+ModelPatches CollectChanges(const EditedModel &model);
 
-struct ModelChanges {
-    std::int64_t FileSize = -1;
-    std::vector<MaterialChange> Materials; // in row order, so by ascending offset
-};
-
-// The materials whose record now differs from the bytes the scan read.
-ModelChanges CollectChanges(const EditableModel &model);
-
-// Writes the changed records through the engine's save, with its checks that the file still
-// has its length and, at each record, the bytes the scan read, and its backup.
-std::optional<EditError> WriteChanges(const std::filesystem::path &path,
-                                      const ModelChanges &changes, const SaveOptions &options = {});
+// Saves the model's changes as the window saves them (EditedModel::Save), with the checks
+// that the file still has its length and, at each record, the bytes the scan read, and its
+// backup. No changes open nothing.
+std::optional<EditError> WriteChanges(EditedModel &model, const SaveOptions &options = {});
 
 // The checks that save makes before its first write (the file opens for update and still
 // holds what was scanned); writes nothing. No changes need no check.
-std::optional<EditError> CheckChanges(const std::filesystem::path &path,
-                                      const ModelChanges &changes);
+std::optional<EditError> CheckChanges(EditedModel &model);
 
-// One file of an edit of several: its planned changes, or the error that stopped planning.
+// One file of an edit of several: the model scanned and edited, its planned changes, or the
+// error that stopped planning.
 struct FileEdit {
     std::filesystem::path Path;
-    ModelChanges Changes;
+    EditedModel Model;
+    ModelPatches Changes;
     std::optional<EditError> Error;
     bool Written = false; // all its changes are on the disk (none needed counts)
 };

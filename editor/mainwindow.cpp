@@ -2,21 +2,19 @@
 
 #include "aboutbox.h"
 #include "application.h"
-#include "colourswatch.h"
 #include "filesystempath.h"
-#include "handlerguard.h"
 #include "materiallines.h"
+#include "materiallistmodel.h"
 #include "materiallistrows.h"
-#include "materialrowedits.h"
 #include "materialrowmenu.h"
-#include "materialwriter.h"
 #include "modelfileopen.h"
-#include "settingsstore.h"
 #include "settingstext.h"
+#include "slottexture.h"
 #include "texturepreview.h"
 #include "ui_mainwindow.h"
-#include "updownbuttons.h"
 #include "windowdialogs.h"
+#include "windowfonts.h"
+#include "windowsettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,14 +23,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <stdexcept>
+#include <variant>
 
 namespace {
 
@@ -50,36 +43,24 @@ const QString DefaultLoadFolder = QStringLiteral("c:\\");
 constexpr int DefaultShow = 0;
 constexpr int DefaultBackup = 1;
 
-// The largest size of a fixed-pitch font whose digits are 8 pixels wide: the column
-// headings above the material list stand where an 8-pixel cell puts the columns.
-QFont FixedFontWithEightPixelCells()
+QString Latin1(std::string_view text)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                      QStringLiteral("DejaVu Sans Mono"), font.family()});
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    font.setStretch(QFont::Unstretched);
-    for (int size = 14; size > 6; --size) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) <= 8)
-            break;
-    }
-    return font;
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::MainWindow>()),
-      materials_(std::make_unique<hueforge::MaterialTable>()),
-      textures_(std::make_unique<hueforge::TextureNameTable>()),
       dialogs_(std::make_unique<WindowDialogs>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint);
-    ApplyFallbackFonts();
-    FitAutoSizeLabels();
+    ApplyFallbackFonts(*this, *ui->materialList);
+    FitAutoSizeLabels(*this);
+    listModel_ = new MaterialListModel(model_.Materials(), model_.Textures(), this);
+    listModel_->SetFont(ui->materialList->font());
+    ui->materialList->setModel(listModel_);
 
     openDialog = new QFileDialog(this);
     openDialog->setObjectName(QStringLiteral("openDialog"));
@@ -90,33 +71,25 @@ MainWindow::MainWindow(QWidget *parent)
     colourDialog = new QColorDialog(this);
     colourDialog->setObjectName(QStringLiteral("colourDialog"));
 
-    settings_ = OpenSettingsStore();
+    settings_ = std::make_unique<WindowSettings>();
     RestoreSettings();
-    BindPanelControls();
+    panel_ = std::make_unique<MaterialPanelView>(*ui);
     ConnectHandlers();
 
     texturePreview_ = new TexturePreview(ui->materialPropertiesGroup);
-    texturePreview_->SetSimulatorFolder(ReadSettingText(QStringLiteral("SimFolder"), {}));
+    texturePreview_->SetSimulatorFolder(settings_->Text(QStringLiteral("SimFolder"), {}));
     connect(texturePreview_, &TexturePreview::SimulatorFolderChosen, this,
             [this](const QString &folder) {
-                RunGuarded([this, &folder] {
-                    if (settings_)
-                        settings_->setValue(QStringLiteral("SimFolder"), folder);
-                });
+                RunGuarded(
+                    [this, &folder] { settings_->Set(QStringLiteral("SimFolder"), folder); });
             });
 
     connect(openDialog, &QDialog::finished, openDialog,
             [this] { RunGuarded([this] { HideCompletionPopups(*openDialog); }); });
     new ModelFileDrop(
         this, [this](const QString &file) { RunGuarded([this, &file] { OpenModelFile(file); }); });
-    new MaterialRowMenu(ui->materialList, *materials_,
-                        [this](int row) { RunGuarded([this, row] { ShowChangedRow(row); }); });
-}
-
-void MainWindow::RunGuarded(const std::function<void()> &work)
-{
-    RunHandler(work, [this](const QString &message) {
-        HueforgeApplication::ShowError(message, *dialogs_, DialogOwner());
+    new MaterialRowMenu(ui->materialList, model_.Materials(), [this](int row) {
+        RunGuarded([this, row] { return ShowChangedRow(row); });
     });
 }
 
@@ -127,40 +100,9 @@ void MainWindow::SetDialogs(std::unique_ptr<WindowDialogs> dialogs)
     dialogs_ = std::move(dialogs);
 }
 
-void MainWindow::ApplyFallbackFonts()
+void MainWindow::ShowGeneralError(const QString &message)
 {
-    // The layout is drawn for Windows' 8-point bitmap sans; where it is missing, a sans
-    // of the same 11-pixel height keeps the captions inside their controls.
-    if (QFontInfo(font()).family() != font().family()) {
-        QFont sans = font();
-        sans.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                          QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-        sans.setStyleHint(QFont::SansSerif);
-        sans.setPixelSize(11);
-        // A wider face is narrowed until the longest caption between the two columns of
-        // the properties panel leaves a gap before the second column.
-        const int widest =
-            QFontMetrics(sans).horizontalAdvance(QStringLiteral("Specular Bloom Floor"));
-        if (widest > 104)
-            sans.setStretch(100 * 104 / widest);
-        setFont(sans);
-    }
-    const QFont listFont = ui->materialList->font();
-    if (QFontInfo(listFont).family() != listFont.family())
-        ui->materialList->setFont(FixedFontWithEightPixelCells());
-}
-
-void MainWindow::FitAutoSizeLabels()
-{
-    for (QLabel *label : findChildren<QLabel *>()) {
-        if (!label->property("AutoSize").toBool())
-            continue;
-        const QRect before = label->geometry();
-        label->adjustSize();
-        // A right-aligned label grows to the left, keeping its right edge.
-        if (label->alignment() & Qt::AlignRight)
-            label->move(before.right() - label->width() + 1, before.top());
-    }
+    HueforgeApplication::ShowError(message, *dialogs_, DialogOwner());
 }
 
 void MainWindow::ConnectHandlers()
@@ -170,8 +112,7 @@ void MainWindow::ConnectHandlers()
     connect(ui->listPropertyChooser, &QComboBox::activated, this, Guarded(&MainWindow::rescan));
     connect(ui->listPropertyChooser->lineEdit(), &QLineEdit::textEdited, this,
             Guarded(&MainWindow::rescan));
-    connect(ui->materialList, &QListWidget::itemSelectionChanged, this,
-            Guarded(&MainWindow::showSelectedMaterial));
+    OnMaterialSelectionChanged(*ui->materialList, this, Guarded(&MainWindow::showSelectedMaterial));
     connect(ui->textureSlotChooser, &QComboBox::activated, this,
             Guarded(&MainWindow::showSlotTexture));
     connect(ui->sendBackButton, &QPushButton::clicked, this, Guarded(&MainWindow::sendBack));
@@ -190,80 +131,44 @@ void MainWindow::ConnectHandlers()
 
     // Only a choice by the user replaces a stored value the chooser has no item for.
     connect(ui->sourceBlendChooser, &QComboBox::activated, this,
-            [this] { RunGuarded([this] { panel_.SourceBlend.Chosen = true; }); });
+            [this] { RunGuarded([this] { panel_->MarkSourceBlendChosen(); }); });
     connect(ui->destinationBlendChooser, &QComboBox::activated, this,
-            [this] { RunGuarded([this] { panel_.DestinationBlend.Chosen = true; }); });
+            [this] { RunGuarded([this] { panel_->MarkDestinationBlendChosen(); }); });
     connect(ui->alphaTestChooser, &QComboBox::activated, this,
-            [this] { RunGuarded([this] { panel_.AlphaTestFunction.Chosen = true; }); });
-}
-
-void MainWindow::BindPanelControls()
-{
-    const std::array<ColourSwatch *, 4> shapes{ui->diffuseSwatch, ui->specularSwatch,
-                                               ui->hiddenSpecularSwatch, ui->emissiveSwatch};
-    const std::array<ColourSwatch *, 4> markers{ui->diffuseMarker, ui->specularMarker,
-                                                ui->hiddenSpecularMarker, ui->emissiveMarker};
-    for (std::size_t slot = 0; slot < swatches_.size(); ++slot)
-        swatches_[slot] = SwatchSlot{shapes[slot], markers[slot], 0.0f};
-    ui->redUpDown->setAssociate(ui->redEdit);
-    ui->greenUpDown->setAssociate(ui->greenEdit);
-    ui->blueUpDown->setAssociate(ui->blueEdit);
-    ui->alphaUpDown->setAssociate(ui->alphaEdit);
-}
-
-QString MainWindow::ReadSettingText(const QString &name, const QString &fallback) const
-{
-    const QVariant value = settings_->value(name);
-    if (!value.isValid())
-        return fallback;
-    if (value.typeId() != QMetaType::QString)
-        throw std::runtime_error(
-            QStringLiteral("Invalid data type for '%1'").arg(name).toStdString());
-    return value.toString();
-}
-
-int MainWindow::ReadSettingInteger(const QString &name, int fallback) const
-{
-    return hueforge::SettingsIntegerOr(ReadSettingText(name, {}).toStdString(), fallback);
+            [this] { RunGuarded([this] { panel_->MarkAlphaTestChosen(); }); });
 }
 
 void MainWindow::RestoreSettings()
 {
-    settings_->setValue(QStringLiteral("Program"),
-                        QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
-    const int top = ReadSettingInteger(QStringLiteral("Top"), DefaultTop);
-    const int left = ReadSettingInteger(QStringLiteral("Left"), DefaultLeft);
+    settings_->Set(QStringLiteral("Program"),
+                   QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
+    const int top = settings_->Integer(QStringLiteral("Top"), DefaultTop);
+    const int left = settings_->Integer(QStringLiteral("Left"), DefaultLeft);
     move(left, top);
-    loadFolder_ = ReadSettingText(QStringLiteral("Load"), DefaultLoadFolder);
-    const int show = ReadSettingInteger(QStringLiteral("Show"), DefaultShow);
-    backupBeforeSave_ = ReadSettingInteger(QStringLiteral("Backup"), DefaultBackup) != 0;
+    loadFolder_ = settings_->Text(QStringLiteral("Load"), DefaultLoadFolder);
+    const int show = settings_->Integer(QStringLiteral("Show"), DefaultShow);
+    backupBeforeSave_ = settings_->Integer(QStringLiteral("Backup"), DefaultBackup) != 0;
     ui->listPropertyChooser->setCurrentIndex(
         show >= 0 && show < ui->listPropertyChooser->count() ? show : -1);
     ui->textureSlotChooser->setCurrentIndex(0);
 }
 
-void MainWindow::saveSettings()
+HandlerResult MainWindow::saveSettings()
 {
-    if (!settings_)
-        return;
-    settings_->setValue(QStringLiteral("Top"), QString::number(pos().y()));
-    settings_->setValue(QStringLiteral("Left"), QString::number(pos().x()));
-    settings_->setValue(QStringLiteral("Show"),
-                        QString::number(ui->listPropertyChooser->currentIndex()));
-    settings_->setValue(QStringLiteral("Load"), loadFolder_);
-    settings_->sync();
-    const bool written = settings_->status() == QSettings::NoError;
-    const QString where = settings_->fileName();
-    settings_.reset();
-    if (!written)
-        throw std::runtime_error(
-            QStringLiteral("Could not write the settings to %1").arg(where).toStdString());
+    settings_->Set(QStringLiteral("Top"), QString::number(pos().y()));
+    settings_->Set(QStringLiteral("Left"), QString::number(pos().x()));
+    settings_->Set(QStringLiteral("Show"),
+                   QString::number(ui->listPropertyChooser->currentIndex()));
+    settings_->Set(QStringLiteral("Load"), loadFolder_);
+    if (std::optional<QString> error = settings_->Close())
+        return HandlerError{*error};
+    return std::nullopt;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    RunGuarded([this] { saveSettings(); });
+    RunGuarded([this] { return saveSettings(); });
 }
 
 QWidget *MainWindow::DialogOwner()
@@ -283,9 +188,7 @@ void MainWindow::openModel()
     if (chosen.isEmpty())
         return;
 
-    filterIndex_ = ModelFileFilters.indexOf(openDialog->selectedNameFilter()) + 1;
-    if (filterIndex_ < 1)
-        filterIndex_ = 1;
+    filterIndex_ = std::max(int(ModelFileFilters.indexOf(openDialog->selectedNameFilter())) + 1, 1);
     UseModelFile(QDir::toNativeSeparators(chosen.first()));
 }
 
@@ -314,8 +217,26 @@ bool MainWindow::OpenModelFile(const QString &path)
 
 void MainWindow::rescan()
 {
-    written_.Clear();
-    hueforge::ScanModelFile(FileSystemPath(modelPath_), *materials_, *textures_, *this);
+    model_.SetPath(FileSystemPath(modelPath_));
+    ShowScan(model_.Scan());
+}
+
+void MainWindow::ShowScan(const hueforge::ScanResult &scan)
+{
+    {
+        const QSignalBlocker blocker(ui->materialList); // emptying the list is no selection
+        listModel_->Clear();
+    }
+    ui->textureNameList->clear();
+    const hueforge::TextureNameTable &textures = model_.Textures();
+    for (int i = 0; i < textures.TextureCount; ++i)
+        ui->textureNameList->addItem(Latin1(textures.Name(i)));
+    if (scan.Outcome == hueforge::ScanOutcome::Scanned) {
+        RefreshMaterialList();
+        ui->saveButton->setEnabled(false);
+    } else if (scan.Outcome == hueforge::ScanOutcome::Failed) {
+        dialogs_->ShowError(DialogOwner(), MessageCaption, Latin1(hueforge::ScanErrorMessage));
+    }
 }
 
 void MainWindow::saveModel()
@@ -325,9 +246,7 @@ void MainWindow::saveModel()
     hueforge::SaveOptions options;
     options.Backup = backupBeforeSave_;
     options.Faults = saveFaults_;
-    options.Written = &written_;
-    const hueforge::SaveResult result =
-        hueforge::WriteModifiedMaterials(FileSystemPath(modelPath_), *materials_, options);
+    const hueforge::SaveResult result = model_.Save(options);
     if (result.Status != hueforge::SaveStatus::Saved) {
         dialogs_->ShowError(DialogOwner(), MessageCaption,
                             QStringLiteral("The changes were not saved to %1.\n\n%2")
@@ -339,49 +258,14 @@ void MainWindow::saveModel()
 
 void MainWindow::RefreshMaterialList()
 {
-    const int property = ui->listPropertyChooser->currentIndex();
-    const std::string_view prefix = hueforge::LinePrefix(filterIndex_);
-    QStringList lines;
-    lines.reserve(materials_->MaterialCount);
-    for (int i = 0; i < materials_->MaterialCount; ++i)
-        lines.append(QString::fromStdString(hueforge::FormatMaterialLine(
-            prefix, property, materials_->Entries[std::size_t(i)], i + 1)));
     {
         // Rebuilding the list is no selection by the user.
         const QSignalBlocker blocker(ui->materialList);
-        ui->materialList->clear();
-        ui->materialList->addItems(lines);
+        listModel_->Refresh(hueforge::LinePrefix(filterIndex_),
+                            ui->listPropertyChooser->currentIndex());
     }
-    ShowMaterialRowDetails(*ui->materialList, *materials_, *textures_);
     ui->statusLabel->setText(
-        QString::fromStdString(hueforge::MaterialCountText(materials_->MaterialCount)));
-}
-
-void MainWindow::ClearMaterialList()
-{
-    const QSignalBlocker blocker(ui->materialList);
-    ui->materialList->clear();
-}
-
-void MainWindow::ClearTextureList()
-{
-    ui->textureNameList->clear();
-}
-
-void MainWindow::AppendTextureName(std::string_view name)
-{
-    ui->textureNameList->addItem(QString::fromLatin1(name.data(), qsizetype(name.size())));
-}
-
-void MainWindow::SetSaveEnabled(bool enabled)
-{
-    ui->saveButton->setEnabled(enabled);
-}
-
-void MainWindow::ShowScanError(std::string_view message)
-{
-    dialogs_->ShowError(DialogOwner(), MessageCaption,
-                        QString::fromUtf8(message.data(), qsizetype(message.size())));
+        QString::fromStdString(hueforge::MaterialCountText(model_.Materials().MaterialCount)));
 }
 
 void MainWindow::showAboutBox()
@@ -395,24 +279,15 @@ void MainWindow::showAboutBox()
     aboutBox_->ShowModalAt(pos());
 }
 
-namespace {
-
-constexpr const char *ListIndexError = "List index out of bounds";
-
-int WholeChannel(double number)
-{
-    // Uncommitted text may hold any number; the preview never lets it spill into a
-    // neighbouring channel.
-    if (std::isnan(number))
-        return 0;
-    return int(std::clamp(std::trunc(number), 0.0, 255.0));
-}
-
-} // namespace
-
 int MainWindow::SelectedRow() const
 {
-    return SelectedMaterialRow(*ui->materialList, *materials_);
+    return SelectedMaterialRow(*ui->materialList, model_.Materials());
+}
+
+void MainWindow::SelectRow(int row)
+{
+    const QSignalBlocker blocker(ui->materialList);
+    SelectMaterialRow(*ui->materialList, row);
 }
 
 int MainWindow::SlotOf(const QObject *button)
@@ -421,188 +296,86 @@ int MainWindow::SlotOf(const QObject *button)
     return std::clamp(tag, 0, 3);
 }
 
-std::array<NumberEdit *, 10> MainWindow::ParameterFields() const
-{
-    return {ui->specularPowerEdit,       ui->detailMapScaleEdit,
-            ui->bumpMapScaleEdit,        ui->reflectionScaleEdit,
-            ui->precipitationOffsetEdit, ui->specularBloomFloorEdit,
-            ui->ambientLightScaleEdit,   ui->unknown1Edit,
-            ui->alphaTestThresholdEdit,  ui->finalAlphaMultiplyEdit};
-}
-
-void MainWindow::ShowMarker(int slot)
-{
-    for (const SwatchSlot &swatch : swatches_)
-        swatch.Marker->hide();
-    if (slot >= 0)
-        swatches_[std::size_t(slot)].Marker->show();
-}
-
-void MainWindow::ShowPanelValues(const hueforge::MaterialPanelValues &values)
-{
-    panel_ = values;
-    for (std::size_t slot = 0; slot < values.Swatches.size(); ++slot) {
-        swatches_[slot].Shape->setBrushColor(values.Swatches[slot].Colour);
-        swatches_[slot].Alpha = values.Swatches[slot].Alpha;
-    }
-    const std::array<NumberEdit *, 10> parameters = ParameterFields();
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        parameters[i]->setNumber(values.Parameters[i]);
-        filledParameterTexts_[i] = parameters[i]->text();
-    }
-
-    const auto showChooser = [](NumberEdit *raw, QComboBox *chooser,
-                                const hueforge::ChooserValue &value, int itemCount) {
-        raw->setNumber(double(value.Raw));
-        chooser->setCurrentIndex(hueforge::ChooserItemForValue(raw->Number(), itemCount));
-    };
-    showChooser(ui->sourceBlendEdit, ui->sourceBlendChooser, values.SourceBlend,
-                hueforge::BlendFactorCount);
-    showChooser(ui->destinationBlendEdit, ui->destinationBlendChooser, values.DestinationBlend,
-                hueforge::BlendFactorCount);
-    showChooser(ui->alphaTestFunctionEdit, ui->alphaTestChooser, values.AlphaTestFunction,
-                hueforge::AlphaCompareCount);
-
-    ui->flags1Edit->setNumber(values.Flags1);
-    ui->flags2Edit->setNumber(values.Flags2);
-}
-
-hueforge::MaterialPanelValues MainWindow::ReadPanelValues()
-{
-    hueforge::MaterialPanelValues values = panel_;
-    for (std::size_t slot = 0; slot < values.Swatches.size(); ++slot) {
-        values.Swatches[slot].Colour = swatches_[slot].Shape->BrushColor();
-        values.Swatches[slot].Alpha = swatches_[slot].Alpha;
-    }
-    const std::array<NumberEdit *, 10> parameters = ParameterFields();
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        values.Parameters[i] = parameters[i]->Number();
-        values.ParameterEdited[i] = parameters[i]->text() != filledParameterTexts_[i];
-    }
-    values.SourceBlend.Item = ui->sourceBlendChooser->currentIndex();
-    values.DestinationBlend.Item = ui->destinationBlendChooser->currentIndex();
-    values.AlphaTestFunction.Item = ui->alphaTestChooser->currentIndex();
-    values.Flags1 = ui->flags1Edit->Number();
-    values.Flags2 = ui->flags2Edit->Number();
-    return values;
-}
-
 void MainWindow::FillMaterialPanel(int row)
 {
     const auto index = std::size_t(row);
-    ShowPanelValues(
-        hueforge::PanelValuesFromMaterial(materials_->Entries[index], materials_->Records[index]));
+    panel_->Show(hueforge::PanelValuesFromMaterial(model_.Materials().Entries[index],
+                                                   model_.Materials().Records[index]));
 }
 
-void MainWindow::showSelectedMaterial()
+HandlerResult MainWindow::showSelectedMaterial()
 {
     const int row = SelectedRow();
     if (row >= 0)
         FillMaterialPanel(row);
-    ShowMarker(-1);
-    showSlotTexture();
+    panel_->ShowMarker(-1);
+    return showSlotTexture();
 }
 
-void MainWindow::showSlotTexture()
+HandlerResult MainWindow::showSlotTexture()
 {
     const int row = SelectedRow();
     const int slotIndex = ui->textureSlotChooser->currentIndex();
     if (row < 0 || slotIndex < 0)
-        return;
-    const auto slot = hueforge::TextureSlot(slotIndex);
-    const std::int32_t texture =
-        hueforge::TextureIndex(materials_->Records[std::size_t(row)], slot);
-    if (texture < 0 || texture >= ui->textureNameList->count())
-        throw std::out_of_range(ListIndexError);
-    ui->slotTextureLabel->setText(ui->textureNameList->item(texture)->text());
-
+        return std::nullopt;
     // The flags on screen, also when they have not been sent back yet.
-    const std::int32_t flags1 = hueforge::FlagWordFromNumber(ui->flags1Edit->Number());
-    const bool used = hueforge::HasTexture(flags1, texture, slot);
-    if (!used)
-        ui->slotTextureLabel->setText(QStringLiteral("NO TEXTURE"));
-    texturePreview_->ShowTexture(
-        modelPath_, used ? std::optional<std::string>(textures_->Name(texture)) : std::nullopt);
+    const auto shown = hueforge::ShowSlotTexture(
+        model_.Materials().Records[std::size_t(row)], hueforge::TextureSlot(slotIndex),
+        hueforge::FlagWordFromNumber(ui->flags1Edit->Number()), model_.Textures());
+    if (const auto *error = std::get_if<std::string>(&shown))
+        return HandlerError{QString::fromStdString(*error)};
+    const auto &texture = std::get<hueforge::SlotTextureView>(shown);
+    ui->slotTextureLabel->setText(Latin1(texture.Label));
+    texturePreview_->ShowTexture(modelPath_, texture.Name);
+    return std::nullopt;
 }
 
-void MainWindow::sendBack()
+HandlerResult MainWindow::sendBack()
 {
     const int row = SelectedRow();
     if (row < 0)
-        return;
+        return std::nullopt;
     const auto index = std::size_t(row);
-    hueforge::ApplyPanelValues(ReadPanelValues(), materials_->Entries[index],
-                               materials_->Records[index]);
+    hueforge::ApplyPanelValues(panel_->Read(), model_.Materials().Entries[index],
+                               model_.Materials().Records[index]);
     RefreshMaterialList();
-    SetSaveEnabled(true);
-    {
-        const QSignalBlocker blocker(ui->materialList);
-        ui->materialList->setCurrentRow(row);
-    }
-    showSelectedMaterial();
+    ui->saveButton->setEnabled(true);
+    SelectRow(row);
+    return showSelectedMaterial();
 }
 
-void MainWindow::ShowChangedRow(int row)
+HandlerResult MainWindow::ShowChangedRow(int row)
 {
     RefreshMaterialList();
-    SetSaveEnabled(hueforge::AnyMaterialModified(*materials_));
-    {
-        const QSignalBlocker blocker(ui->materialList);
-        ui->materialList->setCurrentRow(row);
-    }
-    showSelectedMaterial();
-}
-
-void MainWindow::MoveSlotToPanel(int slot)
-{
-    const SwatchSlot &swatch = swatches_[std::size_t(slot)];
-    const int colour = swatch.Shape->BrushColor();
-    const int red = hueforge::RedOf(colour);
-    const int green = hueforge::GreenOf(colour);
-    const int blue = hueforge::BlueOf(colour);
-    // Each write that changes a field's text runs previewAdjustedColour inside it.
-    ui->redEdit->setNumber(red);
-    ui->greenEdit->setNumber(green);
-    ui->blueEdit->setNumber(blue);
-    ui->alphaEdit->setNumber(hueforge::AlphaToNumber(swatch.Alpha));
-    ui->colourPreview->setBrushColor(hueforge::PackColour(red, green, blue));
+    ui->saveButton->setEnabled(hueforge::AnyMaterialModified(model_.Materials()));
+    SelectRow(row);
+    return showSelectedMaterial();
 }
 
 void MainWindow::takeColour()
 {
     const int slot = SlotOf(sender());
     if (SelectedRow() >= 0)
-        MoveSlotToPanel(slot);
-    ShowMarker(slot);
+        panel_->TakeColour(slot);
+    panel_->ShowMarker(slot);
 }
 
 void MainWindow::putColourBack()
 {
     const int slot = SlotOf(sender());
-    SwatchSlot &swatch = swatches_[std::size_t(slot)];
-    swatch.Shape->setBrushColor(ui->colourPreview->BrushColor());
-    swatch.Alpha = hueforge::NumberToAlpha(ui->alphaEdit->Number());
-    if (std::size_t(slot) < panel_.Swatches.size())
-        panel_.Swatches[std::size_t(slot)].Replaced = true;
-    ShowMarker(slot);
+    panel_->PutColourBack(slot);
+    panel_->ShowMarker(slot);
 }
 
 void MainWindow::previewAdjustedColour()
 {
-    const int red = WholeChannel(ui->redEdit->Number());
-    const int green = WholeChannel(ui->greenEdit->Number());
-    const int blue = WholeChannel(ui->blueEdit->Number());
-    ui->alphaEdit->Number();
-    ui->colourPreview->setBrushColor(hueforge::PackColour(red, green, blue));
+    panel_->PreviewAdjustedColour();
 }
 
 void MainWindow::chooseColour()
 {
-    colourDialog->setCurrentColor(ColourSwatch::ColourOf(ui->colourPreview->BrushColor()));
+    colourDialog->setCurrentColor(panel_->PreviewColour());
     if (!dialogs_->ChooseColour(*colourDialog))
         return;
-    const QColor chosen = colourDialog->currentColor();
-    ui->redEdit->setNumber(chosen.red());
-    ui->greenEdit->setNumber(chosen.green());
-    ui->blueEdit->setNumber(chosen.blue());
+    panel_->SetColourFields(colourDialog->currentColor());
 }

@@ -1,40 +1,30 @@
 #pragma once
 
-#include "materialpanel.h"
-#include "materialtable.h"
-#include "materialwriter.h"
-#include "modelscanner.h"
+#include "editedmodel.h"
+#include "handlerguard.h"
+#include "materialpanelview.h"
 
 #include <QString>
 #include <QWidget>
-#include <array>
-#include <functional>
 #include <memory>
 
 class QColorDialog;
 class QFileDialog;
-class QSettings;
 class AboutBox;
-class NumberEdit;
-class ColourSwatch;
+class MaterialListModel;
 class TexturePreview;
 class WindowDialogs;
+class WindowSettings;
 
 namespace Ui {
 class MainWindow;
 }
 
-// One swatch slot of the properties panel: its colour is the swatch shape's fill colour.
-struct SwatchSlot {
-    ColourSwatch *Shape = nullptr;
-    ColourSwatch *Marker = nullptr;
-    float Alpha = 0.0f;
-};
-
-// The main window. It owns the material and texture tables for the whole run, opens the
-// settings store in its constructor and writes the settings when it closes. The
-// constructor throws std::runtime_error when a stored setting is not a text value.
-class MainWindow : public QWidget, private hueforge::ScanHost {
+// The main window. It owns the model being edited for the whole run, opens the settings
+// store in its constructor and writes the settings when it closes. The constructor throws
+// std::runtime_error when a stored setting is not a text value. Every handler runs guarded:
+// the error it returns, or throws, is shown in the general error box and the window goes on.
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
@@ -49,12 +39,12 @@ public:
     void SetSaveFaults(const hueforge::SaveFaults &faults) { saveFaults_ = faults; }
 
     // Rebuilds the material list and the status line from the table.
-    void RefreshMaterialList() override;
+    void RefreshMaterialList();
 
-    const hueforge::MaterialTable &Materials() const { return *materials_; }
-    hueforge::MaterialTable &Materials() { return *materials_; }
-    const hueforge::TextureNameTable &Textures() const { return *textures_; }
-    const SwatchSlot &Swatch(int slot) const { return swatches_[std::size_t(slot)]; }
+    const hueforge::MaterialTable &Materials() const { return model_.Materials(); }
+    hueforge::MaterialTable &Materials() { return model_.Materials(); }
+    const hueforge::TextureNameTable &Textures() const { return model_.Textures(); }
+    const SwatchSlot &Swatch(int slot) const { return panel_->Swatch(slot); }
     // The model file chosen last; empty before the first choice.
     QString ModelFilePath() const { return modelPath_; }
     // The picture of the texture the panel shows.
@@ -67,7 +57,7 @@ public:
 
     // Shows a row whose values changed outside the panel: refreshes the list, selects and
     // shows the row; saving stays enabled while any row is modified.
-    void ShowChangedRow(int row);
+    HandlerResult ShowChangedRow(int row);
 
     QFileDialog *openDialog = nullptr;
     QColorDialog *colourDialog = nullptr;
@@ -76,13 +66,13 @@ public slots:
     void openModel();
     void rescan();
     void saveModel();
-    void saveSettings();
+    HandlerResult saveSettings();
     void showAboutBox();
-    void showSelectedMaterial();
-    // Throws std::out_of_range when the slot's texture index is not a line of the texture name
-    // list.
-    void showSlotTexture();
-    void sendBack();
+    HandlerResult showSelectedMaterial();
+    // The error "List index out of bounds" when the slot's texture index is not a line of the
+    // texture name list.
+    HandlerResult showSlotTexture();
+    HandlerResult sendBack();
     void takeColour();
     void putColourBack();
     void previewAdjustedColour();
@@ -95,57 +85,41 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void ClearMaterialList() override;
-    void ClearTextureList() override;
-    void AppendTextureName(std::string_view name) override;
-    void SetSaveEnabled(bool enabled) override;
-    void ShowScanError(std::string_view message) override;
-
-    void ApplyFallbackFonts();
-    void FitAutoSizeLabels();
+    // Shows what the last scan read: the texture names, and the materials, the status line
+    // and saving disabled after a complete scan, or the scan's error box after a failed one.
+    void ShowScan(const hueforge::ScanResult &scan);
     void ConnectHandlers();
-    // Runs work where the toolkit calls the window: an error it throws is shown by the general
-    // error handler, through the window's dialogs, and the window carries on.
-    void RunGuarded(const std::function<void()> &work);
-    // A slot that runs the handler that way.
-    auto Guarded(void (MainWindow::*handler)())
+    // Runs work where the toolkit calls the window, through the guard.
+    template <class Work> void RunGuarded(const Work &work)
     {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+        RunHandler(work, [this](const QString &message) { ShowGeneralError(message); });
     }
+    // A slot that runs the handler that way.
+    template <class Result> auto Guarded(Result (MainWindow::*handler)())
+    {
+        return [this, handler] { RunGuarded([this, handler] { return (this->*handler)(); }); };
+    }
+    void ShowGeneralError(const QString &message);
     void RestoreSettings();
-    QString ReadSettingText(const QString &name, const QString &fallback) const;
-    int ReadSettingInteger(const QString &name, int fallback) const;
     QWidget *DialogOwner();
     void UseModelFile(const QString &path);
-
-    void BindPanelControls();
     int SelectedRow() const;
-    void ShowPanelValues(const hueforge::MaterialPanelValues &values);
-    hueforge::MaterialPanelValues ReadPanelValues();
-    std::array<NumberEdit *, 10> ParameterFields() const;
-    // Hides every marker, then shows the one of `slot` (none for -1).
-    void ShowMarker(int slot);
-    void MoveSlotToPanel(int slot);
+    // Selects the row as the user would, without showing it.
+    void SelectRow(int row);
     static int SlotOf(const QObject *button);
 
     std::unique_ptr<Ui::MainWindow> ui;
-    std::unique_ptr<hueforge::MaterialTable> materials_;
-    std::unique_ptr<hueforge::TextureNameTable> textures_;
-    std::unique_ptr<QSettings> settings_;
+    hueforge::EditedModel model_;
+    MaterialListModel *listModel_ = nullptr;
+    std::unique_ptr<MaterialPanelView> panel_;
+    std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<WindowDialogs> dialogs_;
     AboutBox *aboutBox_ = nullptr;
     TexturePreview *texturePreview_ = nullptr;
-    std::array<SwatchSlot, 4> swatches_;
-    // The last fill, with the stored values the controls cannot show.
-    hueforge::MaterialPanelValues panel_;
-    // The parameter fields' texts as the last fill wrote them.
-    std::array<QString, 10> filledParameterTexts_;
     QString loadFolder_;
     QString modelPath_;
     int filterIndex_ = 1;
     // Copy the model to FILE.bak before its first save, unless a backup is there.
     bool backupBeforeSave_ = true;
-    // What saves since the last scan wrote or tried to write, so a retry accepts it on disk.
-    hueforge::WrittenRecords written_;
     hueforge::SaveFaults saveFaults_;
 };

@@ -2,14 +2,26 @@
 
 #include "materialtable.h"
 
-class QListWidget;
+#include <QItemSelectionModel>
+#include <QListView>
+#include <utility>
 
 // The first selected line of the material list, testing from the top, that is a row of the
 // table; -1 when there is none.
-int SelectedMaterialRow(const QListWidget &list, const hueforge::MaterialTable &materials);
+int SelectedMaterialRow(const QListView &list, const hueforge::MaterialTable &materials);
 
-// Gives each line of the material list its tooltip (the whole line, the kind of record and the
-// textures its slots use) and draws the rows waiting to be saved in bold. Row n is row n of
-// the table.
-void ShowMaterialRowDetails(QListWidget &list, const hueforge::MaterialTable &materials,
-                            const hueforge::TextureNameTable &textures);
+// Makes the row the current and only selected line, as a click on it does.
+void SelectMaterialRow(QListView &list, int row);
+
+// Runs `handler` whenever the list's selection changes, unless the list's signals are blocked
+// then (as a list widget's itemSelectionChanged), so that the window's own rebuilding and
+// selecting of lines is no selection by the user.
+template <class Handler>
+void OnMaterialSelectionChanged(QListView &list, QObject *context, Handler handler)
+{
+    QObject::connect(list.selectionModel(), &QItemSelectionModel::selectionChanged, context,
+                     [&list, handler = std::move(handler)] {
+                         if (!list.signalsBlocked())
+                             handler();
+                     });
+}

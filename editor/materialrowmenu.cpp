@@ -4,10 +4,10 @@
 #include "materialrowedits.h"
 
 #include <QContextMenuEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 
-MaterialRowMenu::MaterialRowMenu(QListWidget *list, hueforge::MaterialTable &materials,
+MaterialRowMenu::MaterialRowMenu(QListView *list, hueforge::MaterialTable &materials,
                                  std::function<void(int)> rowChanged)
     : QObject(list), list_(list), materials_(materials), rowChanged_(std::move(rowChanged)),
       menu_(new QMenu(list))
@@ -34,7 +34,8 @@ bool MaterialRowMenu::eventFilter(QObject *watched, QEvent *event)
     } else if (request->reason() != QContextMenuEvent::Mouse) {
         row = SelectedMaterialRow(*list_, materials_);
         if (row >= 0)
-            at = list_->viewport()->mapToGlobal(list_->visualItemRect(list_->item(row)).center());
+            at = list_->viewport()->mapToGlobal(
+                list_->visualRect(list_->model()->index(row, 0)).center());
     }
     if (row >= 0 && row < materials_.MaterialCount)
         ShowFor(row, at);

@@ -7,7 +7,7 @@
 #include <optional>
 
 class QAction;
-class QListWidget;
+class QListView;
 class QMenu;
 class QPoint;
 
@@ -18,7 +18,7 @@ class QPoint;
 class MaterialRowMenu : public QObject {
     Q_OBJECT
 public:
-    MaterialRowMenu(QListWidget *list, hueforge::MaterialTable &materials,
+    MaterialRowMenu(QListView *list, hueforge::MaterialTable &materials,
                     std::function<void(int)> rowChanged);
 
     bool HasCopy() const { return copied_.has_value(); }
@@ -29,7 +29,7 @@ protected:
 private:
     void ShowFor(int row, const QPoint &globalPos);
 
-    QListWidget *list_;
+    QListView *list_;
     hueforge::MaterialTable &materials_;
     std::function<void(int)> rowChanged_;
     std::optional<hueforge::MaterialRecord> copied_;

@@ -3,9 +3,9 @@
 // what was accepted to the sample model and to its Prepar3D build. Each must end in a clear
 // error or a valid edit that changes no byte outside the fields it names.
 #include "editarguments.h"
+#include "editedmodel.h"
 #include "materialjson.h"
 #include "modelgen.h"
-#include "modelscanner.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,19 +24,18 @@ const std::vector<std::vector<std::uint8_t>> &Samples()
     return samples;
 }
 
-void ScanSample(const std::vector<std::uint8_t> &bytes, EditableModel &model)
+void ScanSample(const std::vector<std::uint8_t> &bytes, EditedModel &model)
 {
-    SilentScanHost host;
-    if (ScanModelBytes(bytes, *model.Materials, *model.Textures, host) != ScanOutcome::Scanned)
+    if (model.ScanBytes(bytes) != ScanOutcome::Scanned)
         std::abort();
 }
 
 // Every byte outside the named fields must be as scanned.
-void CheckOnlyFieldsChanged(const EditableModel &model, const std::vector<bool> &named)
+void CheckOnlyFieldsChanged(const EditedModel &model, const std::vector<bool> &named)
 {
-    for (int row = 0; row < model.Materials->MaterialCount; ++row) {
-        const auto &before = model.Materials->ScannedRecords[std::size_t(row)].Bytes;
-        const auto &after = model.Materials->Records[std::size_t(row)].Bytes;
+    for (int row = 0; row < model.Materials().MaterialCount; ++row) {
+        const auto &before = model.Materials().ScannedRecords[std::size_t(row)].Bytes;
+        const auto &after = model.Materials().Records[std::size_t(row)].Bytes;
         for (std::size_t i = 0; i < MaterialRecordSize; ++i)
             if (!named[i] && before[i] != after[i])
                 std::abort();
@@ -63,7 +62,7 @@ void FuzzArguments(const std::uint8_t *data, std::size_t size)
         for (std::size_t i = 0; i < edit.Field->Width(); ++i)
             named[edit.Field->Offset + i] = true;
     for (const auto &bytes : Samples()) {
-        EditableModel model;
+        EditedModel model;
         ScanSample(bytes, model);
         if (!ApplyToSelection(model, parsed.Value->Selectors, parsed.Value->Edits))
             CheckOnlyFieldsChanged(model, named);
@@ -80,7 +79,7 @@ void FuzzDocument(const std::uint8_t *data, std::size_t size)
         return;
     }
     for (const auto &bytes : Samples()) {
-        EditableModel model;
+        EditedModel model;
         ScanSample(bytes, model);
         if (const auto error = ApplyEditsDocument(*document.Value, model); error) {
             if (error->Message.empty())

@@ -17,16 +17,13 @@
 
 namespace {
 
-class QuietHost : public hueforge::ScanHost {
-public:
-    void ClearMaterialList() override {}
-    void ClearTextureList() override { names.clear(); }
-    void AppendTextureName(std::string_view name) override { names.emplace_back(name); }
-    void RefreshMaterialList() override {}
-    void SetSaveEnabled(bool) override {}
-    void ShowScanError(std::string_view) override {}
+std::vector<std::string> Names(const hueforge::TextureNameTable &textures)
+{
     std::vector<std::string> names;
-};
+    for (int i = 0; i < textures.TextureCount; ++i)
+        names.emplace_back(textures.Name(i));
+    return names;
+}
 
 const std::filesystem::path &ScratchFile()
 {
@@ -43,23 +40,22 @@ std::vector<std::uint8_t> ReadBack(const std::filesystem::path &path)
 
 auto *const memoryMaterials = new hueforge::MaterialTable;
 auto *const fileMaterials = new hueforge::MaterialTable;
-auto *const textures = new hueforge::TextureNameTable;
+auto *const memoryTextures = new hueforge::TextureNameTable;
+auto *const fileTextures = new hueforge::TextureNameTable;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    QuietHost memoryHost, fileHost;
     const auto fromMemory =
-        hueforge::ScanModelBytes({data, size}, *memoryMaterials, *textures, memoryHost);
+        hueforge::ScanModelBytes({data, size}, *memoryMaterials, *memoryTextures);
 
     std::ofstream(ScratchFile(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), std::streamsize(size));
-    const auto fromFile =
-        hueforge::ScanModelFile(ScratchFile(), *fileMaterials, *textures, fileHost);
+    const auto fromFile = hueforge::ScanModelFile(ScratchFile(), *fileMaterials, *fileTextures);
 
     if (fromMemory != fromFile || memoryMaterials->MaterialCount != fileMaterials->MaterialCount ||
-        memoryHost.names != fileHost.names)
+        Names(*memoryTextures) != Names(*fileTextures))
         std::abort();
     for (int i = 0; i < fileMaterials->MaterialCount; ++i) {
         const auto &a = memoryMaterials->Entries[std::size_t(i)];
@@ -80,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto &record = fileMaterials->Records[row];
     record.Bytes[size % hueforge::MaterialRecordSize] ^= 0x5A;
     fileMaterials->Entries[row].Modified = 1;
-    if (hueforge::WriteModifiedMaterials(ScratchFile(), *fileMaterials).Status !=
-        hueforge::SaveStatus::Saved)
+    if (hueforge::WriteMaterialPatches(ScratchFile(), hueforge::PendingPatches(*fileMaterials))
+            .Status != hueforge::SaveStatus::Saved)
         std::abort();
 
     const auto written = ReadBack(ScratchFile());

@@ -3,6 +3,8 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 // Every handler the toolkit calls in our windows and controls runs through this guard: an
@@ -10,12 +12,26 @@
 // carries on. So no exception ever unwinds through the toolkit's own frames, which are not
 // built for it.
 
-// Runs `handler`; an exception it throws goes to `showError` as the error's message.
+// An error a handler reports as a value: the general error handler shows Message followed
+// by a full stop.
+struct HandlerError {
+    QString Message;
+};
+
+// What a handler returns: nothing when it did its work, else the error to show.
+using HandlerResult = std::optional<HandlerError>;
+
+// Runs `handler`. The error it returns (when it returns a HandlerResult) goes to `showError`;
+// so does the message of an exception it throws, which none does on purpose.
 template <class Handler, class ShowError>
 void RunHandler(const Handler &handler, const ShowError &showError)
 {
     try {
-        handler();
+        if constexpr (std::is_void_v<std::invoke_result_t<const Handler &>>) {
+            handler();
+        } else if (const HandlerResult error = handler()) {
+            showError(error->Message);
+        }
     } catch (const std::exception &error) {
         showError(QString::fromUtf8(error.what()));
     } catch (...) {
@@ -43,7 +59,7 @@ template <class Handler> auto Guarded(Handler handler)
 }
 
 // A member function as such a slot.
-template <class Object> auto Guarded(Object *object, void (Object::*member)())
+template <class Object, class Result> auto Guarded(Object *object, Result (Object::*member)())
 {
-    return Guarded([object, member] { (object->*member)(); });
+    return Guarded([object, member] { return (object->*member)(); });
 }

@@ -1,7 +1,7 @@
 #include "materialwriter.h"
 
-#include "modelbackup.h"
 #include "fileaccess.h"
+#include "modelbackup.h"
 
 #include <algorithm>
 #include <array>
@@ -28,49 +28,45 @@ std::string RowText(int row, std::int32_t offset)
     return text;
 }
 
-// Checks that the open file is still the one the table was scanned from.
-SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials,
+// Checks that the open file is still the one the patches were made for.
+SaveResult VerifyUnchanged(std::FILE *file, const ModelPatches &patches,
                            const WrittenRecords *written)
 {
-    if (!AnyMaterialModified(materials))
+    if (patches.Materials.empty())
         return {}; // nothing will be written
 
     const std::int64_t length = FileLength(file);
     if (length < 0)
         return Failure(SaveStatus::WriteFailed,
                        WithSystemReason("Could not read the length of the file", errno));
-    if (materials.ScannedFileSize < 0 || length != materials.ScannedFileSize)
+    if (patches.FileSize < 0 || length != patches.FileSize)
         return Failure(SaveStatus::ChangedOnDisk,
                        "The file has changed on disk since it was read (its length differs). "
                        "Nothing was written; rescan it and make the changes again.");
 
-    for (int row = 0; row < materials.MaterialCount; ++row) {
-        const MaterialEntry &entry = materials.Entries[std::size_t(row)];
-        if (!entry.Modified)
-            continue;
-        const std::size_t trailing = TrailingByteCount(entry.Chunk);
-        if (entry.FileOffset < 0 ||
-            std::int64_t(entry.FileOffset) + std::int64_t(ChunkRecordSize(entry.Chunk)) > length)
+    for (const MaterialPatch &patch : patches.Materials) {
+        const std::size_t trailing = TrailingByteCount(patch.Chunk);
+        if (patch.FileOffset < 0 ||
+            std::int64_t(patch.FileOffset) + std::int64_t(ChunkRecordSize(patch.Chunk)) > length)
             return Failure(SaveStatus::ChangedOnDisk,
-                           "The record of " + RowText(row, entry.FileOffset) +
+                           "The record of " + RowText(patch.Row, patch.FileOffset) +
                                " lies past the end of the file. Nothing was written.");
         MaterialRecord onDisk;
         std::array<std::uint8_t, MaxTrailingBytes> trailingOnDisk{};
-        if (!SeekFile(file, entry.FileOffset) ||
+        if (!SeekFile(file, patch.FileOffset) ||
             std::fread(onDisk.Bytes.data(), 1, MaterialRecordSize, file) != MaterialRecordSize ||
             std::fread(trailingOnDisk.data(), 1, trailing, file) != trailing)
             return Failure(
                 SaveStatus::WriteFailed,
-                WithSystemReason("Could not read " + RowText(row, entry.FileOffset), errno));
+                WithSystemReason("Could not read " + RowText(patch.Row, patch.FileOffset), errno));
         // The bytes after a "MAT3" record's 120 are never written, so they must be as scanned.
-        if ((onDisk != materials.ScannedRecords[std::size_t(row)] &&
-             onDisk != materials.Records[std::size_t(row)] &&
-             !(written && written->Contains(row, onDisk))) ||
+        if ((onDisk != patch.Before && onDisk != patch.After &&
+             !(written && written->Contains(patch.Row, onDisk))) ||
             !std::equal(trailingOnDisk.begin(), trailingOnDisk.begin() + trailing,
-                        entry.TrailingBytes.begin()))
+                        patch.TrailingBytes.begin()))
             return Failure(SaveStatus::ChangedOnDisk,
                            "The file has changed on disk since it was read (" +
-                               RowText(row, entry.FileOffset) +
+                               RowText(patch.Row, patch.FileOffset) +
                                " differs). Nothing was written; rescan it and make the "
                                "changes again.");
     }
@@ -78,57 +74,53 @@ SaveResult VerifyUnchanged(std::FILE *file, const MaterialTable &materials,
 }
 
 // Opens the file for update and checks it, as a save does before its first write.
-SaveResult OpenAndVerify(const std::filesystem::path &path, const MaterialTable &materials,
+SaveResult OpenAndVerify(const std::filesystem::path &path, const ModelPatches &patches,
                          const SaveOptions &options, FileHandle &file)
 {
     file = OpenFile(path, "r+b");
     if (!file)
         return Failure(SaveStatus::NotOpened,
                        "Could not open the file for writing: " + OpenFailureReason());
-    return VerifyUnchanged(file.get(), materials, options.Written);
+    return VerifyUnchanged(file.get(), patches, options.Written);
 }
 
 } // namespace
 
-SaveResult CheckModifiedMaterials(const std::filesystem::path &path, const MaterialTable &materials,
-                                  const SaveOptions &options)
+SaveResult CheckMaterialPatches(const std::filesystem::path &path, const ModelPatches &patches,
+                                const SaveOptions &options)
 {
     FileHandle file;
-    return OpenAndVerify(path, materials, options, file);
+    return OpenAndVerify(path, patches, options, file);
 }
 
-SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const MaterialTable &materials,
-                                  const SaveOptions &options)
+SaveResult WriteMaterialPatches(const std::filesystem::path &path, const ModelPatches &patches,
+                                const SaveOptions &options)
 {
     FileHandle file;
-    if (SaveResult check = OpenAndVerify(path, materials, options, file);
+    if (SaveResult check = OpenAndVerify(path, patches, options, file);
         check.Status != SaveStatus::Saved)
         return check;
 
-    if (options.Backup && AnyMaterialModified(materials)) {
+    if (options.Backup && !patches.Materials.empty()) {
         if (auto reason = EnsureBackup(path))
             return Failure(SaveStatus::WriteFailed, *reason + ". Nothing was written.");
     }
 
     int writes = 0;
-    for (int row = 0; row < materials.MaterialCount; ++row) {
-        const MaterialEntry &entry = materials.Entries[std::size_t(row)];
-        if (!entry.Modified)
-            continue;
+    for (const MaterialPatch &patch : patches.Materials) {
         errno = 0;
-        const auto &bytes = materials.Records[std::size_t(row)].Bytes;
+        const auto &bytes = patch.After.Bytes;
         if (options.Written)
-            options.Written->Add(row, materials.Records[std::size_t(row)]);
+            options.Written->Add(patch.Row, patch.After);
         const bool injected = ++writes == options.Faults.FailingWrite;
         if (injected)
             errno = ENOSPC;
-        if (injected || !SeekFile(file.get(), entry.FileOffset) ||
+        if (injected || !SeekFile(file.get(), patch.FileOffset) ||
             std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
             return Failure(
                 SaveStatus::WriteFailed,
-                WithSystemReason("Could not write " + RowText(row, entry.FileOffset), errno));
+                WithSystemReason("Could not write " + RowText(patch.Row, patch.FileOffset), errno));
     }
-
     errno = 0;
     if (options.Faults.FailFlush)
         errno = EIO;

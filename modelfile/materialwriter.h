@@ -1,6 +1,6 @@
 #pragma once
 
-#include "materialtable.h"
+#include "materialpatch.h"
 #include "writtenrecords.h"
 
 #include <filesystem>
@@ -9,7 +9,7 @@
 namespace hueforge {
 
 enum class SaveStatus {
-    Saved,         // every modified row was written and the file closed cleanly
+    Saved,         // every patch was written and the file closed cleanly
     NotOpened,     // the file could not be opened for update; nothing was written
     ChangedOnDisk, // the file no longer holds what the last scan read; nothing was written
     WriteFailed,   // the backup, positioning, writing, flushing or closing failed
@@ -31,24 +31,24 @@ struct SaveOptions {
     // is already there.
     bool Backup = true;
     SaveFaults Faults;
-    // What earlier saves wrote since the table was scanned, accepted on disk; this save adds
+    // What earlier saves wrote since the file was scanned, accepted on disk; this save adds
     // every record it writes or tries to write. None: only the scanned and the new records.
     WrittenRecords *Written = nullptr;
 };
 
-// Writes the record of every modified row over the 120 bytes it was read from, in
-// ascending row order, and flushes the file to the disk. The file is opened for update
-// ("r+b"): it is never created nor truncated, and its length never changes. Before anything
-// is written, the file's length must be the scanned one and each modified row must hold
-// the bytes the scan read, exactly its new record, or one that options.Written holds for it
-// (left by an earlier save that failed part way, so that the save can be retried). The 4
-// bytes that follow a "MAT3" record are never written and must still be as scanned.
-SaveResult WriteModifiedMaterials(const std::filesystem::path &path, const MaterialTable &materials,
-                                  const SaveOptions &options = {});
+// Writes the new record of every patch over the 120 bytes it was read from, in ascending row
+// order, and flushes the file to the disk. The file is opened for update ("r+b"): it is
+// never created nor truncated, and its length never changes. Before anything is written, the
+// file's length must be the scanned one and each patched row must hold the bytes the scan
+// read, exactly its new record, or one that options.Written holds for it (left by an earlier
+// save that failed part way, so that the save can be retried). The 4 bytes that follow a
+// "MAT3" record are never written and must still be as scanned.
+SaveResult WriteMaterialPatches(const std::filesystem::path &path, const ModelPatches &patches,
+                                const SaveOptions &options = {});
 
-// The checks WriteModifiedMaterials makes before its first write, and nothing else: the file
+// The checks WriteMaterialPatches makes before its first write, and nothing else: the file
 // opens for update and holds what the save accepts. Writes nothing and makes no backup.
-SaveResult CheckModifiedMaterials(const std::filesystem::path &path, const MaterialTable &materials,
-                                  const SaveOptions &options = {});
+SaveResult CheckMaterialPatches(const std::filesystem::path &path, const ModelPatches &patches,
+                                const SaveOptions &options = {});
 
 } // namespace hueforge

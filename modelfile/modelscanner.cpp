@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace hueforge {
 namespace {
@@ -31,51 +32,9 @@ ScanFailure SystemFailure(const std::string &what)
     return ScanFailure(error ? what + ": " + std::strerror(error) : what);
 }
 
-// Passes the scan's calls on to the host. An error the host raises while it shows the results
-// ends the scan, and the reason says where it came from.
-class ShowingHost final : public ScanHost {
-public:
-    explicit ShowingHost(ScanHost &host) : host_(host) {}
-
-    void ClearMaterialList() override
-    {
-        Show([this] { host_.ClearMaterialList(); });
-    }
-    void ClearTextureList() override
-    {
-        Show([this] { host_.ClearTextureList(); });
-    }
-    void AppendTextureName(std::string_view name) override
-    {
-        Show([this, name] { host_.AppendTextureName(name); });
-    }
-    void RefreshMaterialList() override
-    {
-        Show([this] { host_.RefreshMaterialList(); });
-    }
-    void SetSaveEnabled(bool enabled) override
-    {
-        Show([this, enabled] { host_.SetSaveEnabled(enabled); });
-    }
-    void ShowScanError(std::string_view message) override { host_.ShowScanError(message); }
-
-private:
-    template <class Call> void Show(const Call &call)
-    {
-        try {
-            call();
-        } catch (const std::exception &error) {
-            throw ScanFailure(std::string("while showing the results: ") + error.what());
-        } catch (...) {
-            throw ScanFailure("while showing the results: an unknown error");
-        }
-    }
-
-    ScanHost &host_;
-};
-
 FileReading fileReading = FileReading::Mapped;
 std::size_t windowBytes = DefaultWindowBytes;
+std::function<void()> changeDuringScan;
 
 // The buffer of a file that is read rather than mapped, made when it is first needed.
 class ReadBuffer {
@@ -234,9 +193,8 @@ private:
 
 class Scanner {
 public:
-    Scanner(ByteStream &stream, MaterialTable &materials, TextureNameTable &textures,
-            ScanHost &host)
-        : stream_(stream), materials_(materials), textures_(textures), host_(host)
+    Scanner(ByteStream &stream, MaterialTable &materials, TextureNameTable &textures)
+        : stream_(stream), materials_(materials), textures_(textures)
     {
     }
 
@@ -291,7 +249,6 @@ private:
     void ReadTextureChunk(std::int32_t size)
     {
         textures_.TextureCount = 0;
-        host_.ClearTextureList();
         if (size <= 0)
             return;
 
@@ -309,8 +266,8 @@ private:
         std::fill(names + got, names + std::max(got, count * TextureNameSize), std::uint8_t(0));
 
         textures_.TextureCount = int(count);
-        for (int i = 0; i < textures_.TextureCount; ++i)
-            host_.AppendTextureName(textures_.Name(i));
+        if (count > 0 && changeDuringScan)
+            std::exchange(changeDuringScan, nullptr)();
     }
 
     void ReadMaterialChunk(std::int32_t size, MaterialChunk chunk)
@@ -350,7 +307,6 @@ private:
     ByteStream &stream_;
     MaterialTable &materials_;
     TextureNameTable &textures_;
-    ScanHost &host_;
     std::int32_t blockNumber_ = 0;
 };
 
@@ -364,50 +320,35 @@ struct FileScan {
     ReadBuffer &buffer;
     MaterialTable &materials;
     TextureNameTable &textures;
-    ScanHost &host;
 };
 
 void RunFileScan(void *context)
 {
     auto &scan = *static_cast<FileScan *>(context);
     ByteStream stream(scan.file, scan.windows, scan.buffer);
-    Scanner(stream, scan.materials, scan.textures, scan.host).Run();
+    Scanner(stream, scan.materials, scan.textures).Run();
 }
 
 // Scans the open file, mapped where the system allows. Returns false when the file shrank
 // while it was mapped: then the tables may hold bytes the file no longer has.
 bool ScanOpenFile(std::FILE *file, ReadBuffer &buffer, MaterialTable &materials,
-                  TextureNameTable &textures, ScanHost &host)
+                  TextureNameTable &textures)
 {
     if (fileReading == FileReading::Buffered) {
-        FileScan scan{file, nullptr, buffer, materials, textures, host};
+        FileScan scan{file, nullptr, buffer, materials, textures};
         RunFileScan(&scan);
         return true;
     }
     MappedFileReader windows(file, windowBytes);
-    FileScan scan{file, &windows, buffer, materials, textures, host};
+    FileScan scan{file, &windows, buffer, materials, textures};
     return RunMapped(windows, RunFileScan, &scan) && !windows.Shrank();
 }
 
-void BeginScan(MaterialTable &materials, ScanHost &host)
+void BeginScan(MaterialTable &materials, TextureNameTable &textures)
 {
-    host.ClearMaterialList();
-    host.ClearTextureList();
     materials.MaterialCount = 0;
     materials.ScannedFileSize = -1;
-}
-
-ScanResult FinishScan(ScanHost &host)
-{
-    host.RefreshMaterialList();
-    host.SetSaveEnabled(false);
-    return {};
-}
-
-ScanResult ReportFailure(ScanHost &host, std::string reason)
-{
-    host.ShowScanError(ScanErrorMessage);
-    return {ScanOutcome::Failed, std::move(reason)};
+    textures.TextureCount = 0;
 }
 
 // The reason of the error being handled.
@@ -438,43 +379,45 @@ bool UseFileReading(FileReading reading, std::size_t windowSize)
 }
 
 ScanResult ScanModelFile(const std::filesystem::path &path, MaterialTable &materials,
-                         TextureNameTable &textures, ScanHost &host)
+                         TextureNameTable &textures)
 {
-    BeginScan(materials, host);
-    ShowingHost showing(host);
+    BeginScan(materials, textures);
     try {
         FileHandle file = OpenFile(path, "rb");
         if (!file)
             return {ScanOutcome::NotOpened, OpenFailureReason()};
         std::setvbuf(file.get(), nullptr, _IONBF, 0); // the scanner buffers for itself
         ReadBuffer buffer;
-        if (!ScanOpenFile(file.get(), buffer, materials, textures, showing)) {
+        if (!ScanOpenFile(file.get(), buffer, materials, textures)) {
             // Read the file again from its start as it is now, without mapping it.
-            BeginScan(materials, showing);
+            BeginScan(materials, textures);
             if (!SeekFile(file.get(), 0))
                 throw SystemFailure("cannot move through the file");
-            FileScan scan{file.get(), nullptr, buffer, materials, textures, showing};
+            FileScan scan{file.get(), nullptr, buffer, materials, textures};
             RunFileScan(&scan);
         }
-        file.reset();
-        return FinishScan(showing);
+        return {};
     } catch (...) {
-        return ReportFailure(host, CurrentErrorReason());
+        return {ScanOutcome::Failed, CurrentErrorReason()};
     }
 }
 
 ScanResult ScanModelBytes(std::span<const std::uint8_t> bytes, MaterialTable &materials,
-                          TextureNameTable &textures, ScanHost &host)
+                          TextureNameTable &textures)
 {
-    BeginScan(materials, host);
-    ShowingHost showing(host);
+    BeginScan(materials, textures);
     try {
         ByteStream stream(bytes);
-        Scanner(stream, materials, textures, showing).Run();
-        return FinishScan(showing);
+        Scanner(stream, materials, textures).Run();
+        return {};
     } catch (...) {
-        return ReportFailure(host, CurrentErrorReason());
+        return {ScanOutcome::Failed, CurrentErrorReason()};
     }
+}
+
+void ChangeFileDuringNextScan(std::function<void()> change)
+{
+    changeDuringScan = std::move(change);
 }
 
 } // namespace hueforge

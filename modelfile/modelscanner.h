@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,34 +14,10 @@ namespace hueforge {
 
 inline constexpr std::string_view ScanErrorMessage = "Sorry. Having a problem reading this MDL";
 
-// What a scan needs of whoever shows its results: the window, the command-line lister
-// or a test.
-class ScanHost {
-public:
-    virtual ~ScanHost() = default;
-    virtual void ClearMaterialList() = 0;
-    virtual void ClearTextureList() = 0;
-    virtual void AppendTextureName(std::string_view name) = 0;
-    virtual void RefreshMaterialList() = 0;
-    virtual void SetSaveEnabled(bool enabled) = 0;
-    virtual void ShowScanError(std::string_view message) = 0;
-};
-
-// A host that shows nothing: for scans whose outcome is all that matters.
-class SilentScanHost : public ScanHost {
-public:
-    void ClearMaterialList() override {}
-    void ClearTextureList() override {}
-    void AppendTextureName(std::string_view) override {}
-    void RefreshMaterialList() override {}
-    void SetSaveEnabled(bool) override {}
-    void ShowScanError(std::string_view) override {}
-};
-
 enum class ScanOutcome {
-    Scanned,   // the whole file was read; the lists were refreshed and saving disabled
-    NotOpened, // the file could not be opened; both lists were cleared, nothing else
-    Failed,    // the scan stopped part way; the host was shown ScanErrorMessage
+    Scanned,   // the whole file was read
+    NotOpened, // the file could not be opened; both tables are empty
+    Failed,    // the scan stopped part way; whoever shows it shows ScanErrorMessage
 };
 
 // How a scan ended, and why when it did not read the whole file. It reads as its outcome
@@ -48,22 +25,26 @@ enum class ScanOutcome {
 struct ScanResult {
     ScanOutcome Outcome = ScanOutcome::Scanned;
     // Why the file was not opened (the system's reason) or why the scan stopped ("more than
-    // 1024 materials", "while showing the results: ..."); empty when scanned.
+    // 1024 materials", "cannot read the file: ..."); empty when scanned.
     std::string Reason;
 
     operator ScanOutcome() const { return Outcome; }
 };
 
 // Reads the file once, byte by byte, picking out every "TEXT", "MATE" and "MAT3" chunk into
-// the tables. Rows and names read before a failure stay in the tables. A file that shrinks
-// while it is mapped is read again from its start, after the lists are cleared again. An
-// error the host raises while the scan runs ends it as a failure, with that reason.
+// the tables, which it empties first. Rows and names read before a failure stay in the
+// tables. A file that shrinks while it is mapped is read again from its start, into emptied
+// tables.
 ScanResult ScanModelFile(const std::filesystem::path &path, MaterialTable &materials,
-                         TextureNameTable &textures, ScanHost &host);
+                         TextureNameTable &textures);
 
 // The same scan over bytes already in memory.
 ScanResult ScanModelBytes(std::span<const std::uint8_t> bytes, MaterialTable &materials,
-                          TextureNameTable &textures, ScanHost &host);
+                          TextureNameTable &textures);
+
+// Runs `change` once, when a scan has read the names of a texture chunk, so a test can
+// change the file while it is read, as another program might.
+void ChangeFileDuringNextScan(std::function<void()> change);
 
 // How a file scan reads the file: through mapped windows where the system can map it (the
 // default), or copied through a buffer. Tests and benchmarks may pick. Returns false,

@@ -53,6 +53,6 @@ Parsed<EditsJson> ParseEditsDocument(std::string_view text);
 // file. Materials are matched by "FileOffset"; one that carries "Record" must still hold
 // those bytes. Unknown keys, wrong types and values out of range are errors naming the
 // material and the key; the records may then be partly edited and must not be written.
-std::optional<EditError> ApplyEditsDocument(const EditsJson &document, EditableModel &model);
+std::optional<EditError> ApplyEditsDocument(const EditsJson &document, EditedModel &model);
 
 } // namespace hueforge

@@ -2,14 +2,15 @@
 
 #include "materialtable.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-// What the export and the reading of edits documents share: the keys shown for reading only
-// and how they are made.
-namespace hueforge {
+// What the export documents and the reading of edits documents share: the keys shown for
+// reading only and how record bytes are written.
+namespace hueforge::materialjson {
 
 inline constexpr std::string_view DerivedNameKeys[] = {"SourceBlendName", "DestinationBlendName",
                                                        "AlphaTestFunctionName"};
@@ -26,7 +27,8 @@ std::string HexText(std::span<const std::uint8_t> bytes);
 // The "Extra" of a "MAT3" material: the bytes after its record.
 std::string TrailingHex(const MaterialEntry &entry);
 
-// The item name a "...Name" key shows for the record; none for a value without a name.
+// The item name a derived name key shows for the record's chooser value; none for a value
+// without a name.
 std::optional<std::string_view> ChooserName(const MaterialRecord &record, std::string_view key);
 
-} // namespace hueforge
+} // namespace hueforge::materialjson

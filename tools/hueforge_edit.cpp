@@ -46,9 +46,9 @@ int Report(const std::string &file, const EditError &error)
 }
 
 // Flag bits changed by name are printed by name, as they were asked for.
-void PrintChanges(const std::string &file, const ModelChanges &changes, bool flagsByName)
+void PrintChanges(const std::string &file, const ModelPatches &changes, bool flagsByName)
 {
-    for (const MaterialChange &material : changes.Materials)
+    for (const MaterialPatch &material : changes.Materials)
         for (const FieldChange &change :
              DescribeChanges(material.Before, material.After, flagsByName))
             std::cout << file << ' ' << material.Block << ':' << material.Row + 1 << ' '
@@ -93,7 +93,7 @@ int EditFields(const EditArguments &arguments)
     for (const std::string &name : arguments.Files) {
         FileEdit &file = files.emplace_back();
         file.Path = PathFromUtf8(name);
-        EditableModel model;
+        EditedModel &model = file.Model;
         file.Error = ScanForEditing(file.Path, model);
         if (!file.Error)
             file.Error = ApplyToSelection(model, arguments.Selectors, arguments.Edits);
@@ -117,7 +117,7 @@ int ApplyDocument(const EditArguments &arguments)
     std::vector<FileEdit> files(1);
     FileEdit &file = files.front();
     file.Path = PathFromUtf8(arguments.Files.front());
-    EditableModel model;
+    EditedModel &model = file.Model;
     file.Error = ScanForEditing(file.Path, model);
     if (!file.Error)
         file.Error = ApplyEditsDocument(*document.Value, model);

@@ -71,36 +71,17 @@ std::vector<std::uint8_t> FirstBytes(const std::string &file, std::size_t count)
     return bytes;
 }
 
-class ListHost : public hueforge::ScanHost {
-public:
-    ListHost(const hueforge::ListArguments &options, const hueforge::MaterialTable &materials)
-        : options_(options), materials_(materials)
-    {
-    }
-
-    std::vector<std::string> textureNames;
+// The list's lines as the window shows them after a complete scan.
+std::vector<std::string> MaterialLines(const hueforge::ListArguments &options,
+                                       const hueforge::MaterialTable &materials)
+{
     std::vector<std::string> lines;
-    std::string status;
-
-    void ClearMaterialList() override { lines.clear(); }
-    void ClearTextureList() override { textureNames.clear(); }
-    void AppendTextureName(std::string_view name) override { textureNames.emplace_back(name); }
-    void RefreshMaterialList() override
-    {
-        lines.clear();
-        for (int i = 0; i < materials_.MaterialCount; ++i)
-            lines.push_back(
-                hueforge::FormatMaterialLine(hueforge::LinePrefix(options_.Filter), options_.Show,
-                                             materials_.Entries[std::size_t(i)], i + 1));
-        status = hueforge::MaterialCountText(materials_.MaterialCount);
-    }
-    void SetSaveEnabled(bool) override {}
-    void ShowScanError(std::string_view) override {}
-
-private:
-    const hueforge::ListArguments &options_;
-    const hueforge::MaterialTable &materials_;
-};
+    for (int i = 0; i < materials.MaterialCount; ++i)
+        lines.push_back(hueforge::FormatMaterialLine(hueforge::LinePrefix(options.Filter),
+                                                     options.Show,
+                                                     materials.Entries[std::size_t(i)], i + 1));
+    return lines;
+}
 
 } // namespace
 
@@ -124,9 +105,8 @@ int main(int argc, char **argv)
 
     auto materials = std::make_unique<hueforge::MaterialTable>();
     auto textures = std::make_unique<hueforge::TextureNameTable>();
-    ListHost host(options, *materials);
     const hueforge::ScanResult scan =
-        hueforge::ScanModelFile(hueforge::PathFromUtf8(options.File), *materials, *textures, host);
+        hueforge::ScanModelFile(hueforge::PathFromUtf8(options.File), *materials, *textures);
     if (scan.Outcome == hueforge::ScanOutcome::NotOpened) {
         std::cerr << "hueforge-list: cannot open '" << options.File << "': " << scan.Reason << '\n';
         return ExitNotOpened;
@@ -147,7 +127,8 @@ int main(int argc, char **argv)
             return ExitUsage;
         }
         // A failed scan still shows what was read, with the error as its status.
-        const std::string status(failed ? hueforge::ScanErrorMessage : host.status);
+        const std::string status(failed ? hueforge::ScanErrorMessage
+                                        : hueforge::MaterialCountText(materials->MaterialCount));
         auto document = hueforge::ModelDocument(options.File, FileSize(*materials, options.File),
                                                 hueforge::RiffForm(FirstBytes(options.File, 12)),
                                                 status, *materials, *textures);
@@ -156,11 +137,11 @@ int main(int argc, char **argv)
     } else if (failed) {
         return ExitScanFailed;
     } else if (options.Textures) {
-        for (const auto &name : host.textureNames)
-            output.append(hueforge::Latin1ToUtf8(name)).append("\n");
+        for (int i = 0; i < textures->TextureCount; ++i)
+            output.append(hueforge::Latin1ToUtf8(textures->Name(i))).append("\n");
     } else {
-        output.append(host.status).append("\n");
-        for (const auto &line : host.lines)
+        output.append(hueforge::MaterialCountText(materials->MaterialCount)).append("\n");
+        for (const auto &line : MaterialLines(options, *materials))
             output.append(line).append("\n");
     }
     if (!WriteOutput(output)) {

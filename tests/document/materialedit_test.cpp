@@ -304,18 +304,18 @@ protected:
     testing::TempDir dir;
     std::filesystem::path path = dir.file("model.mdl");
     Bytes original;
-    EditableModel model;
+    EditedModel model;
 };
 
 TEST_F(ModelEditTest, WritesExactlyTheEditedFieldsOfTheSelectedMaterials)
 {
     ASSERT_FALSE(Apply({"1:2", "@0x2bd4"}, {"SpecularPower=64", "Flags2+=0x80000000"}));
-    const ModelChanges changes = CollectChanges(model);
+    const ModelPatches changes = CollectChanges(model);
     ASSERT_EQ(changes.Materials.size(), 2u);
-    ASSERT_FALSE(WriteChanges(path, changes));
+    ASSERT_FALSE(WriteChanges(model));
 
     Bytes expected = original;
-    for (const MaterialChange &change : changes.Materials) {
+    for (const MaterialPatch &change : changes.Materials) {
         for (std::size_t i = 0; i < 4; ++i) {
             expected[std::size_t(change.FileOffset) + RecordOffset::SpecularPower + i] =
                 change.After.Bytes[RecordOffset::SpecularPower + i];
@@ -343,12 +343,12 @@ TEST_F(ModelEditTest, SettingTheValuesAlreadyThereChangesNothing)
 TEST_F(ModelEditTest, AFileChangedSinceTheScanIsLeftAlone)
 {
     ASSERT_FALSE(Apply({"all"}, {"DiffuseColor=#102030"}));
-    const ModelChanges changes = CollectChanges(model);
+    const ModelPatches changes = CollectChanges(model);
     Bytes changed = original;
     changed[std::size_t(changes.Materials.back().FileOffset) + 40] ^= 1;
     testing::WriteFileBytes(path, changed);
 
-    const auto error = WriteChanges(path, changes);
+    const auto error = WriteChanges(model);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Outcome, EditOutcome::Changed);
     EXPECT_NE(error->Message.find("material 12 "), std::string::npos) << error->Message;
@@ -366,7 +366,7 @@ protected:
             FileEdit &file = files.emplace_back();
             file.Path = dir.file("model" + std::to_string(i) + ".mdl");
             testing::WriteFileBytes(file.Path, original);
-            EditableModel model;
+            EditedModel &model = file.Model;
             ASSERT_FALSE(ScanForEditing(file.Path, model));
             ASSERT_FALSE(ApplyToSelection(model, {*ParseSelector(selectors[i]).Value},
                                           {*ParseFieldEdit("SpecularPower=7").Value}));
@@ -380,7 +380,7 @@ protected:
     {
         Bytes bytes = original;
         for (std::size_t i = 0; i < count; ++i) {
-            const MaterialChange &change = file.Changes.Materials[i];
+            const MaterialPatch &change = file.Changes.Materials[i];
             std::copy(change.After.Bytes.begin(), change.After.Bytes.end(),
                       bytes.begin() + change.FileOffset);
         }
@@ -450,7 +450,7 @@ TEST(ModelEditPrepar3D, WritesExactlyTheEditedFieldsAndNeverTheTrailingBytes)
     const auto path = dir.file("model.mdl");
     const auto generated = sample::GenerateModel(sample::Prepar3DSampleModelLayout());
     testing::WriteFileBytes(path, generated.bytes);
-    EditableModel model;
+    EditedModel model;
     ASSERT_FALSE(ScanForEditing(path, model));
 
     char offset[16];
@@ -460,12 +460,12 @@ TEST(ModelEditPrepar3D, WritesExactlyTheEditedFieldsAndNeverTheTrailingBytes)
         selectors.push_back(*ParseSelector(s).Value);
     ASSERT_FALSE(
         ApplyToSelection(model, selectors, {*ParseFieldEdit("AlphaTestThreshold=0.5").Value}));
-    const ModelChanges changes = CollectChanges(model);
+    const ModelPatches changes = CollectChanges(model);
     std::vector<int> rows;
-    for (const MaterialChange &change : changes.Materials)
+    for (const MaterialPatch &change : changes.Materials)
         rows.push_back(change.Row);
     EXPECT_EQ(rows, (std::vector<int>{1, 3, 7, 11}));
-    ASSERT_FALSE(WriteChanges(path, changes));
+    ASSERT_FALSE(WriteChanges(model));
 
     Bytes expected = generated.bytes;
     const auto half = std::bit_cast<std::uint32_t>(0.5f);
@@ -476,14 +476,14 @@ TEST(ModelEditPrepar3D, WritesExactlyTheEditedFieldsAndNeverTheTrailingBytes)
     EXPECT_TRUE(testing::ReadFileBytes(path) == expected);
 
     // The save's check covers the bytes after the record too.
-    EditableModel again;
+    EditedModel again;
     ASSERT_FALSE(ScanForEditing(path, again));
     ASSERT_FALSE(
         ApplyToSelection(again, selectors, {*ParseFieldEdit("AlphaTestThreshold=0.25").Value}));
     Bytes changed = expected;
     changed[std::size_t(generated.materialOffsets[3]) + 122] ^= 1;
     testing::WriteFileBytes(path, changed);
-    const auto error = WriteChanges(path, CollectChanges(again));
+    const auto error = WriteChanges(again);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Outcome, EditOutcome::Changed);
     EXPECT_TRUE(testing::ReadFileBytes(path) == changed);
@@ -495,7 +495,7 @@ TEST(ModelEdit, ScanErrorsHaveTheirOutcomes)
     testing::ByteBuilder tooMany;
     tooMany.Chunk("MATE", 120 * 1025).Fill(120 * 1025);
     testing::WriteFileBytes(dir.file("many.mdl"), tooMany.bytes());
-    EditableModel model;
+    EditedModel model;
     EXPECT_EQ(ScanForEditing(dir.file("missing.mdl"), model)->Outcome, EditOutcome::NotOpened);
     EXPECT_EQ(ScanForEditing(dir.file("many.mdl"), model)->Outcome, EditOutcome::ScanFailed);
 }

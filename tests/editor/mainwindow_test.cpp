@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 #include "application.h"
 #include "mainwindow.h"
+#include "materiallistaccess.h"
 #include "materialrowedits.h"
 #include "materialwriter.h"
 #include "modelgen.h"
@@ -203,9 +204,9 @@ protected:
     static QStringList Lines(MainWindow &window, const char *list)
     {
         QStringList lines;
-        const auto *widget = window.findChild<QListWidget *>(QString::fromLatin1(list));
-        for (int i = 0; i < widget->count(); ++i)
-            lines.append(widget->item(i)->text());
+        const auto *view = window.findChild<QListView *>(QString::fromLatin1(list));
+        for (int i = 0; i < view->model()->rowCount(); ++i)
+            lines.append(view->model()->index(i, 0).data().toString());
         return lines;
     }
     static QString Status(MainWindow &window)
@@ -437,11 +438,11 @@ TEST_F(MainWindowTest, AccentedTextureNamesShowTheSameEverywhere)
 
     const QString name = QStringLiteral("Fl\u00fcgel_\u00e9.dds");
     EXPECT_EQ(Lines(*window, "textureNameList").value(1), name);
-    auto *list = window->findChild<QListWidget *>(QStringLiteral("materialList"));
-    list->setCurrentRow(0);
+    auto *list = window->findChild<QListView *>(QStringLiteral("materialList"));
+    SetCurrentRow(list, 0);
     EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("slotTextureLabel"))->text(), name);
-    EXPECT_EQ(list->item(0)->toolTip(),
-              list->item(0)->text() + QStringLiteral("\nFSX material record\nDiffuse: ") + name);
+    EXPECT_EQ(LineOf(list, 0).toolTip(),
+              LineOf(list, 0).text() + QStringLiteral("\nFSX material record\nDiffuse: ") + name);
 }
 
 TEST_F(MainWindowTest, NoCompletionPopupOfTheOpenDialogStaysOnScreen)
@@ -633,10 +634,10 @@ TEST_F(MainWindowTest, APrepar3DModelIsListedSentBackAndSavedLikeAnFsxOne)
     Choose(*window, path);
     EXPECT_EQ(Lines(*window, "materialList"), ExpectedLines("LOD"));
     EXPECT_EQ(Status(*window), QStringLiteral("5 Materials found"));
-    auto *list = window->findChild<QListWidget *>(QStringLiteral("materialList"));
-    EXPECT_TRUE(list->item(2)->toolTip().contains(QStringLiteral("\nPrepar3D material record\n")));
+    auto *list = window->findChild<QListView *>(QStringLiteral("materialList"));
+    EXPECT_TRUE(LineOf(list, 2).toolTip().contains(QStringLiteral("\nPrepar3D material record\n")));
 
-    list->setCurrentRow(2);
+    SetCurrentRow(list, 2);
     window->findChild<QLineEdit *>(QStringLiteral("specularPowerEdit"))
         ->setText(QStringLiteral("4"));
     QTest::mouseClick(Button(*window, "sendBackButton"), Qt::LeftButton);
@@ -1052,9 +1053,9 @@ protected:
         ASSERT_EQ(window->Materials().MaterialCount, 5);
     }
 
-    QListWidget *List() const
+    QListView *List() const
     {
-        return window->findChild<QListWidget *>(QStringLiteral("materialList"));
+        return window->findChild<QListView *>(QStringLiteral("materialList"));
     }
 
     // Opens the row menu as a right click on `row` does (or the menu key on the selected row)
@@ -1088,7 +1089,7 @@ protected:
                                       List()->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(List(), &request);
         } else {
-            const QPoint at = List()->visualItemRect(List()->item(row)).center();
+            const QPoint at = List()->visualRect(LineOf(List(), row).Index()).center();
             QContextMenuEvent request(QContextMenuEvent::Mouse, at,
                                       List()->viewport()->mapToGlobal(at));
             QApplication::sendEvent(List()->viewport(), &request);
@@ -1100,13 +1101,13 @@ protected:
     // A real send back of row with the "Specular Power" field set to power.
     void SendBack(int row, const QString &power)
     {
-        List()->setCurrentRow(row);
+        SetCurrentRow(List(), row);
         auto *field = window->findChild<QLineEdit *>(QStringLiteral("specularPowerEdit"));
         field->setText(power);
         QTest::mouseClick(Button(*window, "sendBackButton"), Qt::LeftButton);
     }
 
-    bool Bold(int row) const { return List()->item(row)->font().bold(); }
+    bool Bold(int row) const { return LineOf(List(), row).font().bold(); }
 
     QString path;
     std::unique_ptr<MainWindow> window;
@@ -1121,10 +1122,10 @@ TEST_F(RowMenuTest, EachRowsToolTipShowsItsLineAndTexturesAndUnsavedRowsAreBold)
     for (int row = 0; row < 5; ++row) {
         const auto &record = window->Materials().Records[std::size_t(row)];
         const std::string expected =
-            hueforge::MaterialRowToolTip(List()->item(row)->text().toStdString(),
+            hueforge::MaterialRowToolTip(LineOf(List(), row).text().toStdString(),
                                          hueforge::MaterialChunk::Mate, record, window->Textures());
-        EXPECT_EQ(List()->item(row)->toolTip().toStdString(), expected) << row;
-        EXPECT_TRUE(List()->item(row)->toolTip().startsWith(ExpectedLines("LOD")[row]));
+        EXPECT_EQ(LineOf(List(), row).toolTip().toStdString(), expected) << row;
+        EXPECT_TRUE(LineOf(List(), row).toolTip().startsWith(ExpectedLines("LOD")[row]));
         EXPECT_FALSE(Bold(row)) << row;
     }
 
@@ -1133,7 +1134,7 @@ TEST_F(RowMenuTest, EachRowsToolTipShowsItsLineAndTexturesAndUnsavedRowsAreBold)
     EXPECT_EQ(lines.size(), 5);
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(Bold(row), row == 3) << row;
-    EXPECT_TRUE(List()->item(3)->toolTip().startsWith(lines[3] + QLatin1Char('\n')));
+    EXPECT_TRUE(LineOf(List(), 3).toolTip().startsWith(lines[3] + QLatin1Char('\n')));
 
     script.confirmations.push_back(true);
     QTest::mouseClick(Button(*window, "saveButton"), Qt::LeftButton);
@@ -1152,15 +1153,15 @@ TEST_F(RowMenuTest, RevertIsOfferedOnlyForAnUnsavedRowAndPutsTheFileValuesBack)
     SendBack(3, QStringLiteral("5"));
     ASSERT_EQ(window->Materials().Entries[1].Modified, 1);
     ASSERT_NE(window->Materials().Records[1], window->Materials().ScannedRecords[1]);
-    List()->setCurrentRow(0);
+    SetCurrentRow(List(), 0);
 
     EXPECT_EQ(UseMenu(1, Revert).value_or(QMap<QString, bool>{}).value(Revert), true);
     const auto &table = window->Materials();
     EXPECT_EQ(table.Records[1], table.ScannedRecords[1]);
     EXPECT_EQ(table.Entries[1].Modified, 0);
     EXPECT_EQ(table.Entries[1].DisplaySpecularPower, table.ScannedRecords[1].SpecularPower());
-    EXPECT_EQ(List()->currentRow(), 1);
-    EXPECT_TRUE(List()->item(1)->isSelected());
+    EXPECT_EQ(CurrentRow(List()), 1);
+    EXPECT_TRUE(LineOf(List(), 1).isSelected());
     EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("specularPowerEdit"))->text(),
               QString::number(double(table.ScannedRecords[1].SpecularPower())));
     EXPECT_FALSE(Bold(1));
@@ -1181,7 +1182,7 @@ TEST_F(RowMenuTest, PasteWritesTheCopiedValuesButNotTheTexturesAndLastsAcrossRes
     const MaterialRecord target = table.ScannedRecords[3];
 
     QTest::mouseClick(Button(*window, "rescanButton"), Qt::LeftButton); // a copy outlives the scan
-    List()->setCurrentRow(1);
+    SetCurrentRow(List(), 1);
     const auto offered = UseMenu(3, Paste);
     ASSERT_TRUE(offered.has_value());
     EXPECT_TRUE(offered->value(Paste));
@@ -1194,7 +1195,7 @@ TEST_F(RowMenuTest, PasteWritesTheCopiedValuesButNotTheTexturesAndLastsAcrossRes
     }
     EXPECT_EQ(table.Entries[3].Modified, 1);
     EXPECT_EQ(Lines(*window, "materialList")[3].mid(22), Lines(*window, "materialList")[0].mid(22));
-    EXPECT_TRUE(List()->item(3)->isSelected());
+    EXPECT_TRUE(LineOf(List(), 3).isSelected());
     EXPECT_TRUE(Bold(3));
     EXPECT_TRUE(Button(*window, "saveButton")->isEnabled());
 
@@ -1269,7 +1270,7 @@ TEST_F(RowMenuTest, AScanForgetsWhatEarlierSavesWrote)
 
 TEST_F(RowMenuTest, TheMenuKeyActsOnTheSelectedRow)
 {
-    List()->setCurrentRow(2);
+    SetCurrentRow(List(), 2);
     ASSERT_TRUE(UseMenu(-1, Copy, true).has_value());
     UseMenu(4, Paste);
     const auto &table = window->Materials();
@@ -1311,7 +1312,7 @@ protected:
     void ExpectTheWindowStillWorks()
     {
         SendBack(1, QStringLiteral("12"));
-        EXPECT_TRUE(List()->item(1)->isSelected());
+        EXPECT_TRUE(LineOf(List(), 1).isSelected());
         EXPECT_TRUE(script.errorTexts.isEmpty()) << script.errorTexts.join('|').toStdString();
         EXPECT_EQ(window->Materials().Records[1].SpecularPower(), 12.0f);
         script.confirmations.push_back(true);
@@ -1332,14 +1333,14 @@ const QString ListIndexOutOfBounds = QStringLiteral("List index out of bounds");
 
 TEST_F(HandlerErrorTest, SelectingTheRow)
 {
-    List()->setCurrentRow(0);
+    SetCurrentRow(List(), 0);
     ExpectTheGeneralError(ListIndexOutOfBounds);
     ExpectTheWindowStillWorks();
 }
 
 TEST_F(HandlerErrorTest, ChoosingAnotherTextureSlot)
 {
-    List()->setCurrentRow(0);
+    SetCurrentRow(List(), 0);
     ExpectTheGeneralError(ListIndexOutOfBounds);
     SlotChooser()->setFocus();
     QTest::keyClick(SlotChooser(), Qt::Key_Down);
@@ -1350,7 +1351,7 @@ TEST_F(HandlerErrorTest, ChoosingAnotherTextureSlot)
 
 TEST_F(HandlerErrorTest, SendingTheRowBack)
 {
-    List()->setCurrentRow(0);
+    SetCurrentRow(List(), 0);
     ExpectTheGeneralError(ListIndexOutOfBounds);
     QTest::mouseClick(Button(*window, "sendBackButton"), Qt::LeftButton);
     ExpectTheGeneralError(ListIndexOutOfBounds);
@@ -1361,7 +1362,7 @@ TEST_F(HandlerErrorTest, SendingTheRowBack)
 TEST_F(HandlerErrorTest, PastingIntoTheRowFromItsMenu)
 {
     UseMenu(2, Copy);
-    List()->setCurrentRow(2);
+    SetCurrentRow(List(), 2);
     UseMenu(0, Paste);
     ExpectTheGeneralError(ListIndexOutOfBounds);
     EXPECT_EQ(window->Materials().Entries[0].Modified, 1);

@@ -60,9 +60,9 @@ TEST_P(FillTest, SelectingARowShowsThatMaterial)
     const FillCase &c = GetParam();
     Open({PlainMaterial(), c.record});
     Click("putDiffuseBackButton"); // a marker to hide
-    QTest::keyClick(Find<QListWidget>("materialList"), Qt::Key_Down);
-    QTest::keyClick(Find<QListWidget>("materialList"), Qt::Key_Down);
-    ASSERT_EQ(Find<QListWidget>("materialList")->currentRow(), 1);
+    QTest::keyClick(Find<QListView>("materialList"), Qt::Key_Down);
+    QTest::keyClick(Find<QListView>("materialList"), Qt::Key_Down);
+    ASSERT_EQ(CurrentRow(Find<QListView>("materialList")), 1);
 
     EXPECT_EQ(Colour("diffuseSwatch"), c.diffuse);
     EXPECT_EQ(Colour("specularSwatch"), c.specular);
@@ -160,15 +160,14 @@ TEST_F(PanelTest, TextureIndexOutsideTheListFailsAndKeepsTheLine)
 
     for (int row : {1, 2}) {
         {
-            const QSignalBlocker blocker(Find<QListWidget>("materialList"));
+            const QSignalBlocker blocker(Find<QListView>("materialList"));
             Select(row);
         }
-        try {
-            window->showSelectedMaterial();
+        const HandlerResult error = window->showSelectedMaterial();
+        if (!error)
             ADD_FAILURE() << "no error for row " << row;
-        } catch (const std::exception &error) {
-            EXPECT_STREQ(error.what(), "List index out of bounds");
-        }
+        else
+            EXPECT_EQ(error->Message, QStringLiteral("List index out of bounds"));
         EXPECT_EQ(Texture(), QStringLiteral("wing_t.dds"));
         // The fill before the failing step stays done.
         EXPECT_EQ(Text("flags1Edit"), QStringLiteral("0"));
@@ -311,11 +310,11 @@ TEST_F(PanelTest, SendBackMarksRefreshesEnablesSaveAndReselects)
     EXPECT_EQ(window->Materials().Entries[1].Modified, 1);
     EXPECT_EQ(window->Materials().Entries[0].Modified, 0);
     EXPECT_TRUE(Find<QPushButton>("saveButton")->isEnabled());
-    QListWidget *list = Find<QListWidget>("materialList");
-    ASSERT_EQ(list->selectedItems().size(), 1);
-    EXPECT_EQ(list->row(list->selectedItems().front()), 1);
-    EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral("  00 FF 00 00")))
-        << list->item(1)->text().toStdString();
+    QListView *list = Find<QListView>("materialList");
+    ASSERT_EQ(SelectedRows(list).size(), 1);
+    EXPECT_EQ(SelectedRows(list).front(), 1);
+    EXPECT_TRUE(LineOf(list, 1).text().endsWith(QStringLiteral("  00 FF 00 00")))
+        << LineOf(list, 1).text().toStdString();
     EXPECT_TRUE(VisibleMarkers().isEmpty());
     EXPECT_EQ(Colour("diffuseSwatch"), 0x00FF00);
 }
@@ -327,12 +326,12 @@ TEST_F(PanelTest, SendBackWithoutASelectedRowChangesNothing)
     Type("specularPowerEdit", QStringLiteral("77"));
     window->rescan();
     const MaterialRecord before = window->Materials().Records[0];
-    const QString line = Find<QListWidget>("materialList")->item(0)->text();
+    const QString line = LineOf(Find<QListView>("materialList"), 0).text();
     Click("sendBackButton");
     EXPECT_EQ(window->Materials().Records[0].Bytes, before.Bytes);
     EXPECT_EQ(window->Materials().Entries[0].Modified, 0);
     EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
-    EXPECT_EQ(Find<QListWidget>("materialList")->item(0)->text(), line);
+    EXPECT_EQ(LineOf(Find<QListView>("materialList"), 0).text(), line);
     EXPECT_EQ(Text("specularPowerEdit"), QStringLiteral("77"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "colourswatch.h"
 #include "mainwindow.h"
+#include "materiallistaccess.h"
 #include "materialrecord.h"
 #include "modelgen.h"
 #include "numberedit.h"
@@ -13,7 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -147,7 +148,7 @@ protected:
     {
         QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
     }
-    void Select(int row) const { Find<QListWidget>("materialList")->setCurrentRow(row); }
+    void Select(int row) const { SetCurrentRow(Find<QListView>("materialList"), row); }
     // The names of the visible markers.
     QStringList VisibleMarkers() const
     {

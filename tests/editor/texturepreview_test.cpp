@@ -2,6 +2,7 @@
 #include "addonfolders.h"
 #include "filesystempath.h"
 #include "mainwindow.h"
+#include "materiallistaccess.h"
 #include "materialwriter.h"
 #include "samepicture.h"
 #include "testsettingsstore.h"
@@ -14,7 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
@@ -87,7 +88,7 @@ protected:
 
     void Select(int row)
     {
-        window->findChild<QListWidget *>(QStringLiteral("materialList"))->setCurrentRow(row);
+        SetCurrentRow(window->findChild<QListView *>(QStringLiteral("materialList")), row);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
     }
     void ChooseSlot(int slot)
@@ -351,11 +352,11 @@ TEST_F(TexturePreviewTest, TheNewestRequestWinsAndAStaleDecodingStops)
     int largeShown = 0;
     QObject::connect(preview, &TexturePreview::Updated,
                      [&] { largeShown += preview->Shown().Image.width() == 8192 ? 1 : 0; });
-    auto *list = window->findChild<QListWidget *>(QStringLiteral("materialList"));
-    list->setCurrentRow(LargeRow);
+    auto *list = window->findChild<QListView *>(QStringLiteral("materialList"));
+    SetCurrentRow(list, LargeRow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch->asked > 0; }, 10000));
     // The large texture is being decoded, held at its first step, when another row is chosen.
-    list->setCurrentRow(1);
+    SetCurrentRow(list, 1);
     watch->hold = false;
     ASSERT_TRUE(QTest::qWaitFor([this] { return !preview->Shown().Loading; }, 10000));
     EXPECT_TRUE(ShowsPictureOf(tree.aircraft / "Texture.Blue" / "canopy_t.BMP"));
@@ -381,7 +382,7 @@ TEST_F(TexturePreviewTest, ClosingTheWindowDuringALargeDecodingDoesNotWaitForIt)
     const qint64 decoding = timer.elapsed();
 
     const auto watch = Watch(*preview);
-    window->findChild<QListWidget *>(QStringLiteral("materialList"))->setCurrentRow(LargeRow);
+    SetCurrentRow(window->findChild<QListView *>(QStringLiteral("materialList")), LargeRow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch->asked > 0; }, 10000));
     timer.restart();
     window.reset();

@@ -1,8 +1,8 @@
 // Opening model files: only plain files, and never a wait for a pipe or a device.
 #include "fileaccess.h"
 #include "modelscanner.h"
-#include "recordinghost.h"
 #include "testfiles.h"
+#include "texturelist.h"
 
 #include <cerrno>
 #include <cstring>
@@ -89,8 +89,7 @@ TEST(OpenFile, APipeOrADeviceIsRefusedWithoutWaiting)
     }
     auto materials = std::make_unique<MaterialTable>();
     auto textures = std::make_unique<TextureNameTable>();
-    testing::RecordingHost host;
-    EXPECT_EQ(ScanModelFile(pipe, *materials, *textures, host), ScanOutcome::NotOpened);
+    EXPECT_EQ(ScanModelFile(pipe, *materials, *textures), ScanOutcome::NotOpened);
     {
         const std::lock_guard lock(mutex);
         finished = true;

@@ -1,9 +1,9 @@
 // Compares the buffered scanner with a plain, index-based reading of the same rules on
 // random files rich in tag fragments.
 #include "modelscanner.h"
-#include "recordinghost.h"
 #include "tagsearch.h"
 #include "testfiles.h"
+#include "texturelist.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -131,7 +131,7 @@ protected:
 };
 
 void ExpectSameAsPlainReading(const Bytes &bytes, const MaterialTable &materials,
-                              const testing::RecordingHost &host, int round)
+                              const TextureNameTable &textures, int round)
 {
     const ReferenceResult expected = ReferenceScan(bytes);
     ASSERT_EQ(std::size_t(materials.MaterialCount), expected.offsets.size()) << "round " << round;
@@ -148,7 +148,7 @@ void ExpectSameAsPlainReading(const Bytes &bytes, const MaterialTable &materials
         ASSERT_TRUE(std::equal(record.begin() + 120, record.end(), entry.TrailingBytes.begin()))
             << "round " << round;
     }
-    ASSERT_EQ(host.textureList, expected.names) << "round " << round;
+    ASSERT_EQ(testing::TextureList(textures), expected.names) << "round " << round;
 }
 
 TEST_P(ScannerModel, AgreesWithPlainReadingOnRandomFiles)
@@ -158,9 +158,8 @@ TEST_P(ScannerModel, AgreesWithPlainReadingOnRandomFiles)
     auto textures = std::make_unique<TextureNameTable>();
     for (int round = 0; round < 3000; ++round) {
         const Bytes bytes = RandomModel(random);
-        testing::RecordingHost host;
-        ASSERT_EQ(ScanModelBytes(bytes, *materials, *textures, host), ScanOutcome::Scanned);
-        ExpectSameAsPlainReading(bytes, *materials, host, round);
+        ASSERT_EQ(ScanModelBytes(bytes, *materials, *textures), ScanOutcome::Scanned);
+        ExpectSameAsPlainReading(bytes, *materials, *textures, round);
     }
 }
 
@@ -208,10 +207,9 @@ TEST_P(FileScannerModel, AgreesWithPlainReadingOnRandomFiles)
         // A new file each time: rewriting one in place makes the file system flush it.
         std::filesystem::remove(path);
         testing::WriteFileBytes(path, bytes);
-        testing::RecordingHost host;
-        ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+        ASSERT_EQ(ScanModelFile(path, *materials, *textures), ScanOutcome::Scanned);
         ASSERT_EQ(materials->ScannedFileSize, std::int64_t(bytes.size()));
-        ExpectSameAsPlainReading(bytes, *materials, host, round);
+        ExpectSameAsPlainReading(bytes, *materials, *textures, round);
     }
 }
 

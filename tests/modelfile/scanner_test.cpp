@@ -1,6 +1,6 @@
 #include "modelscanner.h"
-#include "recordinghost.h"
 #include "testfiles.h"
+#include "texturelist.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,7 +14,6 @@ namespace {
 
 using testing::ByteBuilder;
 using testing::Bytes;
-using testing::RecordingHost;
 
 MaterialRecord NumberedRecord(std::uint8_t seed)
 {
@@ -28,12 +27,8 @@ class ScannerTest : public ::testing::Test {
 protected:
     std::unique_ptr<MaterialTable> materials = std::make_unique<MaterialTable>();
     std::unique_ptr<TextureNameTable> textures = std::make_unique<TextureNameTable>();
-    RecordingHost host;
 
-    ScanResult Scan(const Bytes &bytes)
-    {
-        return ScanModelBytes(bytes, *materials, *textures, host);
-    }
+    ScanResult Scan(const Bytes &bytes) { return ScanModelBytes(bytes, *materials, *textures); }
     std::vector<int> BlockNumbers() const
     {
         std::vector<int> blocks;
@@ -56,7 +51,7 @@ TEST_P(TagMatcherTest, FindsExactlyTheExpectedChunks)
 {
     ASSERT_EQ(Scan(GetParam().bytes), ScanOutcome::Scanned);
     EXPECT_EQ(materials->MaterialCount, GetParam().materials);
-    EXPECT_EQ(host.textureList, GetParam().textures);
+    EXPECT_EQ(testing::TextureList(*textures), GetParam().textures);
 }
 
 const MaterialRecord Plain = NumberedRecord(0);
@@ -317,7 +312,7 @@ TEST_F(ScannerTest, ScansTheBytesAfterTheLastWholeRecord)
                           .Record(Plain)
                           .bytes();
     ASSERT_EQ(Scan(text), ScanOutcome::Scanned);
-    EXPECT_EQ(host.textureList, (std::vector<std::string>{"one"}));
+    EXPECT_EQ(testing::TextureList(*textures), (std::vector<std::string>{"one"}));
     EXPECT_EQ(materials->MaterialCount, 0);
 }
 
@@ -331,19 +326,19 @@ TEST_F(ScannerTest, LastTextureChunkWins)
                            .Name("third")
                            .bytes();
     ASSERT_EQ(Scan(bytes), ScanOutcome::Scanned);
-    EXPECT_EQ(host.textureList, (std::vector<std::string>{"third"}));
+    EXPECT_EQ(testing::TextureList(*textures), (std::vector<std::string>{"third"}));
     EXPECT_EQ(textures->TextureCount, 1);
 
     ASSERT_EQ(Scan(ByteBuilder().Chunk("TEXT", 64).Name("x").Chunk("TEXT", 0).bytes()),
               ScanOutcome::Scanned);
-    EXPECT_TRUE(host.textureList.empty());
+    EXPECT_TRUE(testing::TextureList(*textures).empty());
 }
 
 TEST_F(ScannerTest, EndOfFileInsideChunkSize)
 {
     ASSERT_EQ(Scan(ByteBuilder().Chunk("TEXT", 64).Name("old").Text("TEXT").Fill(2).bytes()),
               ScanOutcome::Scanned);
-    EXPECT_TRUE(host.textureList.empty());
+    EXPECT_TRUE(testing::TextureList(*textures).empty());
 
     ASSERT_EQ(Scan(ByteBuilder().Chunk("MATE", 120).Record(Plain).Text("MATE").Fill(3).bytes()),
               ScanOutcome::Scanned);
@@ -354,7 +349,8 @@ TEST_F(ScannerTest, NameWithoutNulIsCutAtItsSlot)
 {
     const auto bytes = ByteBuilder().Chunk("TEXT", 128).Fill(64, 'a').Name("b").bytes();
     ASSERT_EQ(Scan(bytes), ScanOutcome::Scanned);
-    EXPECT_EQ(host.textureList, (std::vector<std::string>{std::string(64, 'a'), "b"}));
+    EXPECT_EQ(testing::TextureList(*textures),
+              (std::vector<std::string>{std::string(64, 'a'), "b"}));
 }
 
 TEST_F(ScannerTest, ShortDataNeverShowsAnEarlierFile)
@@ -376,7 +372,7 @@ TEST_F(ScannerTest, ShortDataNeverShowsAnEarlierFile)
 
     const auto text = ByteBuilder().Chunk("TEXT", 192).Name("full").Text("part").bytes();
     ASSERT_EQ(Scan(text), ScanOutcome::Scanned);
-    EXPECT_EQ(host.textureList, (std::vector<std::string>{"full", "part"}));
+    EXPECT_EQ(testing::TextureList(*textures), (std::vector<std::string>{"full", "part"}));
     EXPECT_EQ(textures->TextureCount, 2);
     const auto &partial = textures->Names[1];
     EXPECT_TRUE(std::all_of(partial.begin() + 4, partial.end(), [](char c) { return c == 0; }));
@@ -391,49 +387,7 @@ TEST_F(ScannerTest, MoreMaterialsThanTheTableHoldsFailTheScan)
     const ScanResult result = Scan(builder.bytes());
     EXPECT_EQ(result.Outcome, ScanOutcome::Failed);
     EXPECT_EQ(result.Reason, "more than 1024 materials");
-    EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
     EXPECT_EQ(materials->MaterialCount, MaxMaterials);
-    EXPECT_EQ(host.refreshes, 0);
-    EXPECT_TRUE(host.saveEnabledCalls.empty());
-}
-
-// A host that fails at one of its calls, as a window that cannot show the results would.
-class FailingHost : public RecordingHost {
-public:
-    explicit FailingHost(std::string failingCall) : failingCall_(std::move(failingCall)) {}
-
-    void AppendTextureName(std::string_view name) override
-    {
-        Fail("AppendTextureName");
-        RecordingHost::AppendTextureName(name);
-    }
-    void RefreshMaterialList() override
-    {
-        Fail("RefreshMaterialList");
-        RecordingHost::RefreshMaterialList();
-    }
-
-private:
-    void Fail(const char *call) const
-    {
-        if (failingCall_ == call)
-            throw std::runtime_error("no room for " + failingCall_);
-    }
-    std::string failingCall_;
-};
-
-TEST_F(ScannerTest, AnErrorWhileShowingTheResultsIsAFailureThatSaysSo)
-{
-    const Bytes bytes =
-        ByteBuilder().Chunk("TEXT", 64).Name("wing.dds").Chunk("MATE", 120).Record(Plain).bytes();
-    for (const std::string call : {"AppendTextureName", "RefreshMaterialList"}) {
-        FailingHost failing(call);
-        const ScanResult result = ScanModelBytes(bytes, *materials, *textures, failing);
-        EXPECT_EQ(result.Outcome, ScanOutcome::Failed) << call;
-        EXPECT_EQ(result.Reason, "while showing the results: no room for " + call);
-        EXPECT_EQ(failing.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
-        EXPECT_TRUE(failing.saveEnabledCalls.empty()) << call;
-    }
 }
 
 TEST_F(ScannerTest, OversizedTextureChunkKeepsTheTableAndConsumesTheRest)
@@ -447,44 +401,51 @@ TEST_F(ScannerTest, OversizedTextureChunkKeepsTheTableAndConsumesTheRest)
 
     ASSERT_EQ(Scan(builder.bytes()), ScanOutcome::Scanned);
     EXPECT_EQ(textures->TextureCount, MaxTextureNames);
-    ASSERT_EQ(host.textureList.size(), std::size_t(MaxTextureNames));
-    EXPECT_EQ(host.textureList.back(), "n1023");
+    ASSERT_EQ(testing::TextureList(*textures).size(), std::size_t(MaxTextureNames));
+    EXPECT_EQ(testing::TextureList(*textures).back(), "n1023");
     EXPECT_EQ(BlockNumbers(), (std::vector<int>{1}));
 }
 
-TEST_F(ScannerTest, CompleteScanRefreshesAndDisablesSaving)
+TEST_F(ScannerTest, EachScanStartsFromEmptyTables)
 {
-    ASSERT_EQ(Scan(ByteBuilder().Chunk("MATE", 120).Record(Plain).bytes()), ScanOutcome::Scanned);
-    EXPECT_EQ(host.materialListClears, 1);
-    EXPECT_EQ(host.refreshes, 1);
-    EXPECT_EQ(host.saveEnabledCalls, std::vector<bool>{false});
+    ASSERT_EQ(Scan(ByteBuilder()
+                       .Chunk("TEXT", 64)
+                       .Name("old.dds")
+                       .Chunk("MATE", 240)
+                       .Record(Plain)
+                       .Record(Plain)
+                       .bytes()),
+              ScanOutcome::Scanned);
+    const ScanResult result = Scan(ByteBuilder().Chunk("MATE", 120).Record(Plain).bytes());
+    EXPECT_EQ(result.Outcome, ScanOutcome::Scanned);
+    EXPECT_TRUE(result.Reason.empty());
+    EXPECT_EQ(materials->MaterialCount, 1);
+    EXPECT_EQ(materials->Entries[0].Modified, 0);
+    EXPECT_TRUE(testing::TextureList(*textures).empty());
 }
 
 TEST_F(ScannerTest, FileThatCannotBeOpenedOnlyClearsTheLists)
 {
-    host.textureList = {"stale"};
+    testing::TextureList(*textures) = {"stale"};
     materials->MaterialCount = 3;
     testing::TempDir dir;
     std::vector<std::filesystem::path> paths{dir.file("missing.mdl"), {}, dir.path()};
     if (std::filesystem::exists("/dev/zero"))
         paths.emplace_back("/dev/zero"); // would never end
     for (const auto &path : paths) {
-        const ScanResult result = ScanModelFile(path, *materials, *textures, host);
+        const ScanResult result = ScanModelFile(path, *materials, *textures);
         EXPECT_EQ(result.Outcome, ScanOutcome::NotOpened);
         EXPECT_FALSE(result.Reason.empty()) << path;
         EXPECT_FALSE(std::filesystem::exists(dir.file("missing.mdl")));
     }
-    EXPECT_TRUE(host.textureList.empty());
+    EXPECT_TRUE(testing::TextureList(*textures).empty());
     EXPECT_EQ(materials->MaterialCount, 0);
-    EXPECT_EQ(host.refreshes, 0);
-    EXPECT_TRUE(host.saveEnabledCalls.empty());
-    EXPECT_TRUE(host.errors.empty());
 }
 
 TEST_F(ScannerTest, FileThatCannotBeOpenedGivesTheSystemsReason)
 {
     testing::TempDir dir;
-    const ScanResult result = ScanModelFile(dir.file("missing.mdl"), *materials, *textures, host);
+    const ScanResult result = ScanModelFile(dir.file("missing.mdl"), *materials, *textures);
     EXPECT_EQ(result.Outcome, ScanOutcome::NotOpened);
     EXPECT_EQ(result.Reason, std::strerror(ENOENT));
 }
@@ -496,10 +457,9 @@ TEST_F(ScannerTest, AReadErrorFailsTheScanWithTheSystemsReason)
     const std::filesystem::path file = "/proc/self/mem";
     if (!std::filesystem::is_regular_file(file))
         GTEST_SKIP() << "no such file on this system";
-    const ScanResult result = ScanModelFile(file, *materials, *textures, host);
+    const ScanResult result = ScanModelFile(file, *materials, *textures);
     EXPECT_EQ(result.Outcome, ScanOutcome::Failed);
     EXPECT_EQ(result.Reason, std::string("cannot read the file: ") + std::strerror(EIO));
-    EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
 }
 #endif
 
@@ -509,24 +469,10 @@ TEST_F(ScannerTest, FileWithoutAKnownLengthIsReadToItsEnd)
     const std::filesystem::path file = "/proc/self/status";
     if (!std::filesystem::is_regular_file(file))
         GTEST_SKIP() << "no such file on this system";
-    ASSERT_EQ(ScanModelFile(file, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(ScanModelFile(file, *materials, *textures), ScanOutcome::Scanned);
     EXPECT_GT(materials->ScannedFileSize, 0);
     EXPECT_EQ(materials->MaterialCount, 0);
 }
-
-// A host that changes the file the first time the scan hands it a texture name, as another
-// program might while the file is being read.
-class ChangingHost : public RecordingHost {
-public:
-    std::function<void()> change;
-
-    void AppendTextureName(std::string_view name) override
-    {
-        if (change)
-            std::exchange(change, nullptr)();
-        RecordingHost::AppendTextureName(name);
-    }
-};
 
 // Files read through windows of the size of the buffer of a file that is not mapped.
 class FileReadingTest : public ScannerTest, public ::testing::WithParamInterface<FileReading> {
@@ -539,17 +485,18 @@ protected:
     void TearDown() override
     {
         UseFileReading(FileReading::Mapped) || UseFileReading(FileReading::Buffered);
+        ChangeFileDuringNextScan(nullptr);
     }
 
     testing::TempDir dir;
     std::filesystem::path path = dir.file("model.mdl");
-    ChangingHost changing;
 
+    // Scans the bytes from a file that `change` changes once the first texture names are read.
     ScanOutcome ScanChanging(const Bytes &bytes, std::function<void()> change)
     {
         testing::WriteFileBytes(path, bytes);
-        changing.change = std::move(change);
-        return ScanModelFile(path, *materials, *textures, changing);
+        ChangeFileDuringNextScan(std::move(change));
+        return ScanModelFile(path, *materials, *textures);
     }
 };
 
@@ -562,11 +509,11 @@ TEST_P(FileReadingTest, FileAndMemoryScansAgreeAcrossBufferBoundaries)
     builder.Fill(ReadBlockBytes - 130, 'q').Chunk("TEXT", 64).Name("edge.dds");
     testing::WriteFileBytes(path, builder.bytes());
 
-    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures), ScanOutcome::Scanned);
     EXPECT_EQ(materials->MaterialCount, 1);
     EXPECT_EQ(materials->Entries[0].FileOffset, std::int32_t(ReadBlockBytes - 6 + 8));
     EXPECT_EQ(materials->Records[0], NumberedRecord(3));
-    EXPECT_EQ(host.textureList, std::vector<std::string>{"edge.dds"});
+    EXPECT_EQ(testing::TextureList(*textures), std::vector<std::string>{"edge.dds"});
     EXPECT_EQ(materials->ScannedFileSize, std::int64_t(builder.size()));
 }
 
@@ -583,8 +530,7 @@ TEST_P(FileReadingTest, FileCutShortWhileReadShowsNothingPastItsNewEnd)
     ASSERT_EQ(ScanChanging(bytes, [&] { std::filesystem::resize_file(path, 72); }),
               ScanOutcome::Scanned);
     EXPECT_EQ(materials->MaterialCount, 0);
-    EXPECT_EQ(changing.textureList, std::vector<std::string>{"a.dds"});
-    EXPECT_TRUE(changing.errors.empty());
+    EXPECT_EQ(testing::TextureList(*textures), std::vector<std::string>{"a.dds"});
     EXPECT_LT(materials->ScannedFileSize, std::int64_t(bytes.size()));
     if (GetParam() == FileReading::Mapped) {
         EXPECT_EQ(materials->ScannedFileSize, 72); // read again as it is now
@@ -656,8 +602,7 @@ TEST_F(ScannerTest, UnreadTextureDataIsSkippedInFilesAsInMemory)
     testing::TempDir dir;
     for (const Bytes &bytes : {within.bytes(), pastTheEnd.bytes()}) {
         testing::WriteFileBytes(dir.file("skip.mdl"), bytes);
-        ASSERT_EQ(ScanModelFile(dir.file("skip.mdl"), *materials, *textures, host),
-                  ScanOutcome::Scanned);
+        ASSERT_EQ(ScanModelFile(dir.file("skip.mdl"), *materials, *textures), ScanOutcome::Scanned);
         const int fileCount = materials->MaterialCount;
         const std::int32_t fileOffset = materials->Entries[0].FileOffset;
         EXPECT_EQ(materials->ScannedFileSize, std::int64_t(bytes.size()));
@@ -687,14 +632,12 @@ TEST_F(ScannerTest, AMaterialPastFourGiBFailsTheScan)
         if (!testing::WriteModelOverFourGiB(path, NumberedRecord(1), tail))
             GTEST_SKIP() << "this file system holds no file over 4 GiB";
 
-        host.errors.clear();
-        const ScanResult result = ScanModelFile(path, *materials, *textures, host);
+        const ScanResult result = ScanModelFile(path, *materials, *textures);
         EXPECT_EQ(result.Outcome, ScanOutcome::Failed);
         // The tail follows two texture chunks of 2 GiB - 1 after the first chunk's 128 bytes.
         const std::int64_t offset = 128 + 2 * (8 + std::int64_t(0x7FFFFFFF)) + 8;
         EXPECT_EQ(result.Reason, "a material beyond a 32-bit file offset at chunk 2, offset " +
                                      std::to_string(offset));
-        EXPECT_EQ(host.errors, (std::vector<std::string>{std::string(ScanErrorMessage)}));
         ASSERT_EQ(materials->MaterialCount, 1);
         EXPECT_EQ(materials->Entries[0].FileOffset, 8);
         EXPECT_EQ(materials->Records[0], NumberedRecord(1));
@@ -708,7 +651,7 @@ TEST_F(ScannerTest, AFileOverFourGiBScansToItsEnd)
     if (!testing::WriteModelOverFourGiB(path, NumberedRecord(1), ByteBuilder().Text("MAT").bytes()))
         GTEST_SKIP() << "this file system holds no file over 4 GiB";
 
-    EXPECT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    EXPECT_EQ(ScanModelFile(path, *materials, *textures), ScanOutcome::Scanned);
     EXPECT_EQ(materials->MaterialCount, 1);
     EXPECT_EQ(materials->ScannedFileSize, std::int64_t(std::filesystem::file_size(path)));
     EXPECT_GT(materials->ScannedFileSize, std::int64_t(1) << 32);

@@ -1,10 +1,10 @@
+#include "fileaccess.h"
 #include "materialwriter.h"
 #include "modelbackup.h"
-#include "fileaccess.h"
 #include "modelgen.h"
 #include "modelscanner.h"
-#include "recordinghost.h"
 #include "testfiles.h"
+#include "texturelist.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ protected:
         model = sample::GenerateModel(Layout());
         original = model.bytes;
         testing::WriteFileBytes(path, original);
-        ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+        ASSERT_EQ(ScanModelFile(path, *materials, *textures), ScanOutcome::Scanned);
         ASSERT_EQ(materials->MaterialCount, 12);
     }
 
@@ -41,7 +41,6 @@ protected:
     Bytes original;
     std::unique_ptr<MaterialTable> materials = std::make_unique<MaterialTable>();
     std::unique_ptr<TextureNameTable> textures = std::make_unique<TextureNameTable>();
-    testing::RecordingHost host;
 };
 
 TEST_F(WriterTest, WritesExactlyTheModifiedRows)
@@ -50,7 +49,7 @@ TEST_F(WriterTest, WritesExactlyTheModifiedRows)
     Edit(7, 0.75f);
     Edit(7, 0.5f); // sent back twice: its latest content counts
 
-    const SaveResult result = WriteModifiedMaterials(path, *materials);
+    const SaveResult result = WriteMaterialPatches(path, PendingPatches(*materials));
     ASSERT_EQ(result.Status, SaveStatus::Saved) << result.Reason;
 
     Bytes expected = original;
@@ -67,21 +66,21 @@ TEST_F(WriterTest, WritesExactlyTheModifiedRows)
         changedBytes += written[i] != original[i];
     EXPECT_LE(changedBytes, 240u);
 
-    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures), ScanOutcome::Scanned);
     EXPECT_EQ(materials->Records[7].DiffuseColor(ColourChannel::Red), 0.5f);
     EXPECT_EQ(materials->Entries[7].Modified, 0);
 }
 
 TEST_F(WriterTest, SaveWithoutModifiedRowsLeavesTheFileAlone)
 {
-    EXPECT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::Saved);
+    EXPECT_EQ(WriteMaterialPatches(path, PendingPatches(*materials)).Status, SaveStatus::Saved);
     EXPECT_TRUE(testing::ReadFileBytes(path) == original);
 }
 
 TEST_F(WriterTest, SaveWithoutModifiedRowsNeedsNoCompleteScan)
 {
     materials->ScannedFileSize = -1; // as after a scan that failed part way
-    EXPECT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::Saved);
+    EXPECT_EQ(WriteMaterialPatches(path, PendingPatches(*materials)).Status, SaveStatus::Saved);
     EXPECT_TRUE(testing::ReadFileBytes(path) == original);
 }
 
@@ -92,7 +91,7 @@ TEST_F(WriterTest, RefusesAFileThatChangedOnDisk)
     changed[std::size_t(materials->Entries[3].FileOffset) + 40] ^= 0xFF;
     testing::WriteFileBytes(path, changed);
 
-    const SaveResult result = WriteModifiedMaterials(path, *materials);
+    const SaveResult result = WriteMaterialPatches(path, PendingPatches(*materials));
     EXPECT_EQ(result.Status, SaveStatus::ChangedOnDisk);
     EXPECT_NE(result.Reason.find("changed on disk"), std::string::npos);
     EXPECT_TRUE(testing::ReadFileBytes(path) == changed);
@@ -105,7 +104,8 @@ TEST_F(WriterTest, RefusesAFileWhoseLengthChanged)
     Bytes longer = original;
     longer.push_back(0);
     testing::WriteFileBytes(path, longer);
-    EXPECT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::ChangedOnDisk);
+    EXPECT_EQ(WriteMaterialPatches(path, PendingPatches(*materials)).Status,
+              SaveStatus::ChangedOnDisk);
     EXPECT_TRUE(testing::ReadFileBytes(path) == longer);
 }
 
@@ -113,19 +113,21 @@ TEST_F(WriterTest, NeverCreatesAFile)
 {
     Edit(0, 0.1f);
     const auto missing = dir.file("gone.mdl");
-    const SaveResult result = WriteModifiedMaterials(missing, *materials);
+    const SaveResult result = WriteMaterialPatches(missing, PendingPatches(*materials));
     EXPECT_EQ(result.Status, SaveStatus::NotOpened);
     EXPECT_FALSE(result.Reason.empty());
     EXPECT_FALSE(std::filesystem::exists(missing));
-    EXPECT_EQ(WriteModifiedMaterials(dir.path(), *materials).Status, SaveStatus::NotOpened);
-    EXPECT_EQ(WriteModifiedMaterials({}, *materials).Status, SaveStatus::NotOpened);
+    EXPECT_EQ(WriteMaterialPatches(dir.path(), PendingPatches(*materials)).Status,
+              SaveStatus::NotOpened);
+    EXPECT_EQ(WriteMaterialPatches({}, PendingPatches(*materials)).Status, SaveStatus::NotOpened);
 }
 
 TEST_F(WriterTest, RefusesWhenNoScanCompleted)
 {
     Edit(0, 0.1f);
     materials->ScannedFileSize = -1;
-    EXPECT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::ChangedOnDisk);
+    EXPECT_EQ(WriteMaterialPatches(path, PendingPatches(*materials)).Status,
+              SaveStatus::ChangedOnDisk);
     EXPECT_TRUE(testing::ReadFileBytes(path) == original);
 }
 
@@ -157,12 +159,12 @@ TEST_P(SaveRetryTest, AFailedSaveReportsWhyAndCanBeRetried)
     Edit(9, 0.3f);
     SaveOptions options;
     options.Faults = GetParam().faults;
-    const SaveResult failed = WriteModifiedMaterials(path, *materials, options);
+    const SaveResult failed = WriteMaterialPatches(path, PendingPatches(*materials), options);
     EXPECT_EQ(failed.Status, SaveStatus::WriteFailed);
     EXPECT_NE(failed.Reason.find(GetParam().reasonPart), std::string::npos) << failed.Reason;
 
     // Rows the failed attempt wrote hold their new bytes now; the retry accepts them.
-    const SaveResult retried = WriteModifiedMaterials(path, *materials);
+    const SaveResult retried = WriteMaterialPatches(path, PendingPatches(*materials));
     ASSERT_EQ(retried.Status, SaveStatus::Saved) << retried.Reason;
     EXPECT_TRUE(testing::ReadFileBytes(path) == Intended(original, *materials));
 }
@@ -180,12 +182,14 @@ TEST_F(WriterTest, RetryStillRefusesBytesThatAreNeitherOldNorNew)
     Edit(2, 0.1f);
     SaveOptions options;
     options.Faults.FailingWrite = 1;
-    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::WriteFailed);
+    ASSERT_EQ(WriteMaterialPatches(path, PendingPatches(*materials), options).Status,
+              SaveStatus::WriteFailed);
     // The new record with one more byte changed, as another program might leave it.
     Bytes other = Intended(original, *materials);
     other[std::size_t(materials->Entries[2].FileOffset) + 100] ^= 0x01;
     testing::WriteFileBytes(path, other);
-    EXPECT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::ChangedOnDisk);
+    EXPECT_EQ(WriteMaterialPatches(path, PendingPatches(*materials)).Status,
+              SaveStatus::ChangedOnDisk);
     EXPECT_TRUE(testing::ReadFileBytes(path) == other);
 }
 
@@ -200,21 +204,25 @@ TEST_F(WriterTest, ARetryAcceptsWhatEarlierAttemptsWroteToARowSentBackAgain)
     Edit(5, 0.2f);
     Edit(9, 0.3f);
     options.Faults.FailingWrite = 2;
-    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::WriteFailed);
+    ASSERT_EQ(WriteMaterialPatches(path, PendingPatches(*materials), options).Status,
+              SaveStatus::WriteFailed);
     const MaterialRecord firstAttempt = materials->Records[2];
 
     Edit(2, 0.6f);
     options.Faults.FailingWrite = 1;
-    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::WriteFailed);
+    ASSERT_EQ(WriteMaterialPatches(path, PendingPatches(*materials), options).Status,
+              SaveStatus::WriteFailed);
     Edit(2, 0.7f);
     const Bytes beforeRetry = testing::ReadFileBytes(path);
-    EXPECT_EQ(CheckModifiedMaterials(path, *materials).Status, SaveStatus::ChangedOnDisk)
+    EXPECT_EQ(CheckMaterialPatches(path, PendingPatches(*materials)).Status,
+              SaveStatus::ChangedOnDisk)
         << "without what was written, the first attempt's bytes are not the program's";
-    EXPECT_EQ(CheckModifiedMaterials(path, *materials, options).Status, SaveStatus::Saved);
+    EXPECT_EQ(CheckMaterialPatches(path, PendingPatches(*materials), options).Status,
+              SaveStatus::Saved);
     EXPECT_TRUE(testing::ReadFileBytes(path) == beforeRetry) << "a check writes nothing";
 
     options.Faults = {};
-    const SaveResult retried = WriteModifiedMaterials(path, *materials, options);
+    const SaveResult retried = WriteMaterialPatches(path, PendingPatches(*materials), options);
     ASSERT_EQ(retried.Status, SaveStatus::Saved) << retried.Reason;
     EXPECT_TRUE(testing::ReadFileBytes(path) == Intended(original, *materials));
     EXPECT_TRUE(written.Contains(2, firstAttempt));
@@ -229,7 +237,8 @@ TEST_F(WriterTest, WhatWasWrittenCountsOnlyAtItsOwnRow)
     Edit(2, 0.1f);
     Edit(5, 0.2f);
     options.Faults.FailingWrite = 2; // row 2 is written, row 5 is tried
-    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::WriteFailed);
+    ASSERT_EQ(WriteMaterialPatches(path, PendingPatches(*materials), options).Status,
+              SaveStatus::WriteFailed);
 
     // Another program puts the record tried at row 5 into row 2.
     Bytes other = testing::ReadFileBytes(path);
@@ -237,7 +246,8 @@ TEST_F(WriterTest, WhatWasWrittenCountsOnlyAtItsOwnRow)
     std::copy(tried.begin(), tried.end(), other.begin() + materials->Entries[2].FileOffset);
     testing::WriteFileBytes(path, other);
     options.Faults = {};
-    EXPECT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::ChangedOnDisk);
+    EXPECT_EQ(WriteMaterialPatches(path, PendingPatches(*materials), options).Status,
+              SaveStatus::ChangedOnDisk);
     EXPECT_TRUE(testing::ReadFileBytes(path) == other);
 
     written.Clear(); // as a scan does
@@ -249,23 +259,24 @@ TEST_F(WriterTest, TheFirstSaveKeepsTheFileAsItWasInItsBackup)
     const auto backup = dir.file("model.mdl.bak");
     EXPECT_EQ(BackupPath(path), backup);
     Edit(1, 0.25f);
-    ASSERT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::Saved);
+    ASSERT_EQ(WriteMaterialPatches(path, PendingPatches(*materials)).Status, SaveStatus::Saved);
     EXPECT_TRUE(testing::ReadFileBytes(backup) == original);
 
-    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures), ScanOutcome::Scanned);
     Edit(4, 0.5f);
-    ASSERT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::Saved);
+    ASSERT_EQ(WriteMaterialPatches(path, PendingPatches(*materials)).Status, SaveStatus::Saved);
     EXPECT_TRUE(testing::ReadFileBytes(backup) == original);
     EXPECT_FALSE(testing::ReadFileBytes(path) == original);
 }
 
 TEST_F(WriterTest, NoBackupWhenTurnedOffOrWhenNothingIsWritten)
 {
-    ASSERT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::Saved);
+    ASSERT_EQ(WriteMaterialPatches(path, PendingPatches(*materials)).Status, SaveStatus::Saved);
     Edit(1, 0.25f);
     SaveOptions options;
     options.Backup = false;
-    ASSERT_EQ(WriteModifiedMaterials(path, *materials, options).Status, SaveStatus::Saved);
+    ASSERT_EQ(WriteMaterialPatches(path, PendingPatches(*materials), options).Status,
+              SaveStatus::Saved);
     EXPECT_FALSE(std::filesystem::exists(BackupPath(path)));
 }
 
@@ -274,10 +285,10 @@ TEST_F(WriterTest, ABackupThatCannotBeMadeBlocksTheSave)
     // The longest name a folder takes: with ".bak" added it is too long.
     const auto longPath = dir.file(std::string(251, 'm') + ".mdl");
     testing::WriteFileBytes(longPath, original);
-    ASSERT_EQ(ScanModelFile(longPath, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(ScanModelFile(longPath, *materials, *textures), ScanOutcome::Scanned);
     Edit(1, 0.25f);
 
-    const SaveResult result = WriteModifiedMaterials(longPath, *materials);
+    const SaveResult result = WriteMaterialPatches(longPath, PendingPatches(*materials));
     EXPECT_EQ(result.Status, SaveStatus::WriteFailed);
     EXPECT_NE(result.Reason.find("Could not make the backup copy"), std::string::npos)
         << result.Reason;
@@ -305,12 +316,12 @@ TEST_F(Prepar3DWriterTest, WritesTheRecordsAndNeverTheirTrailingBytes)
     Edit(0, 0.25f);
     Edit(2, 0.5f); // its trailing float is not 0
     Edit(11, 0.75f);
-    const SaveResult result = WriteModifiedMaterials(path, *materials);
+    const SaveResult result = WriteMaterialPatches(path, PendingPatches(*materials));
     ASSERT_EQ(result.Status, SaveStatus::Saved) << result.Reason;
     EXPECT_TRUE(testing::ReadFileBytes(path) == Intended(model.bytes, *materials));
 
     const MaterialTable saved = *materials;
-    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures), ScanOutcome::Scanned);
     for (int row = 0; row < 12; ++row) {
         EXPECT_EQ(materials->Records[std::size_t(row)], saved.Records[std::size_t(row)]) << row;
         EXPECT_EQ(materials->Entries[std::size_t(row)].TrailingBytes,
@@ -327,7 +338,7 @@ TEST_F(Prepar3DWriterTest, RefusesAFileWhoseTrailingBytesChanged)
         changed[std::size_t(materials->Entries[2].FileOffset) + byte] ^= 0x10;
         testing::WriteFileBytes(path, changed);
 
-        const SaveResult result = WriteModifiedMaterials(path, *materials);
+        const SaveResult result = WriteMaterialPatches(path, PendingPatches(*materials));
         EXPECT_EQ(result.Status, SaveStatus::ChangedOnDisk) << byte;
         EXPECT_NE(result.Reason.find("material 3 "), std::string::npos) << result.Reason;
         EXPECT_TRUE(testing::ReadFileBytes(path) == changed) << byte;
@@ -344,15 +355,14 @@ TEST(WriterPaths, ScansAndSavesUnderANonAsciiPath)
 
     auto materials = std::make_unique<MaterialTable>();
     auto textures = std::make_unique<TextureNameTable>();
-    testing::RecordingHost host;
-    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures), ScanOutcome::Scanned);
     ASSERT_EQ(materials->MaterialCount, 12);
     materials->Records[5].SetSpecularPower(7.5f);
     materials->Entries[5].Modified = 1;
-    const SaveResult result = WriteModifiedMaterials(path, *materials);
+    const SaveResult result = WriteMaterialPatches(path, PendingPatches(*materials));
     ASSERT_EQ(result.Status, SaveStatus::Saved) << result.Reason;
 
-    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures), ScanOutcome::Scanned);
     EXPECT_EQ(materials->Records[5].SpecularPower(), 7.5f);
 }
 
@@ -370,18 +380,17 @@ TEST(WriterPaths, SavesIntoAFileOverFourGiB)
 
     auto materials = std::make_unique<MaterialTable>();
     auto textures = std::make_unique<TextureNameTable>();
-    testing::RecordingHost host;
-    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures), ScanOutcome::Scanned);
     ASSERT_EQ(materials->MaterialCount, 1);
     materials->Records[0].SetSpecularPower(9.0f);
     materials->Entries[0].Modified = 1;
     SaveOptions noBackup; // a copy would write out every byte of the sparse file
     noBackup.Backup = false;
-    const SaveResult result = WriteModifiedMaterials(path, *materials, noBackup);
+    const SaveResult result = WriteMaterialPatches(path, PendingPatches(*materials), noBackup);
     ASSERT_EQ(result.Status, SaveStatus::Saved) << result.Reason;
 
     EXPECT_EQ(std::int64_t(std::filesystem::file_size(path)), length);
-    ASSERT_EQ(ScanModelFile(path, *materials, *textures, host), ScanOutcome::Scanned);
+    ASSERT_EQ(ScanModelFile(path, *materials, *textures), ScanOutcome::Scanned);
     EXPECT_EQ(materials->Records[0].SpecularPower(), 9.0f);
 }
 
@@ -396,7 +405,8 @@ TEST_F(WriterTest, ReadOnlyFileIsRefusedWithItsReason)
 #else
     const bool writable = bool(std::fstream(path, std::ios::in | std::ios::out));
 #endif
-    const SaveResult result = writable ? SaveResult{} : WriteModifiedMaterials(path, *materials);
+    const SaveResult result =
+        writable ? SaveResult{} : WriteMaterialPatches(path, PendingPatches(*materials));
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
     if (writable)
         GTEST_SKIP() << "this user may write read-only files";
@@ -419,7 +429,7 @@ TEST_F(WriterTest, FileHeldOpenWithoutSharingIsRefusedWithItsReason)
         HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        const SaveResult result = WriteModifiedMaterials(path, *materials);
+        const SaveResult result = WriteMaterialPatches(path, PendingPatches(*materials));
         CloseHandle(held);
 
         EXPECT_EQ(result.Status, SaveStatus::NotOpened) << share;
@@ -429,7 +439,7 @@ TEST_F(WriterTest, FileHeldOpenWithoutSharingIsRefusedWithItsReason)
         EXPECT_TRUE(testing::ReadFileBytes(path) == original) << share;
     }
     // Once the other program lets go, the save goes through.
-    EXPECT_EQ(WriteModifiedMaterials(path, *materials).Status, SaveStatus::Saved);
+    EXPECT_EQ(WriteMaterialPatches(path, PendingPatches(*materials)).Status, SaveStatus::Saved);
 }
 
 // While a save has the file open, other programs may read it but not write it.

@@ -73,14 +73,14 @@ protected:
 
     void Rescan()
     {
-        model = EditableModel{};
+        model = EditedModel{};
         ASSERT_FALSE(ScanForEditing(path, model));
     }
 
     ExportJson Export() const
     {
         return ModelDocument("model.mdl", std::int64_t(original.size()), RiffForm(original),
-                             "12 Materials found", *model.Materials, *model.Textures);
+                             "12 Materials found", model.Materials(), model.Textures());
     }
 
     // Applies the text of a document to a fresh scan.
@@ -97,7 +97,7 @@ protected:
     std::filesystem::path path = dir.file("model.mdl");
     sample::GeneratedModel generated;
     Bytes original;
-    EditableModel model;
+    EditedModel model;
 };
 
 TEST_F(DocumentTest, ExportsEveryFieldAndTheExactRecord)
@@ -150,9 +150,9 @@ TEST_F(DocumentTest, AnEditedExportWritesExactlyItsChanges)
     document["materials"][3]["Flags1"] = 4294967295u;
     document["materials"].erase(5); // materials left out are left alone
     ASSERT_FALSE(ApplyText(DocumentText(document)));
-    const ModelChanges changes = CollectChanges(model);
+    const ModelPatches changes = CollectChanges(model);
     ASSERT_EQ(changes.Materials.size(), 2u);
-    ASSERT_FALSE(WriteChanges(path, changes));
+    ASSERT_FALSE(WriteChanges(model));
 
     Bytes expected = original;
     const auto first = std::size_t(changes.Materials[0].FileOffset);
@@ -178,9 +178,9 @@ TEST_F(DocumentTest, FlagsApplyByNameOrByNumber)
     both["Flags1"] = both["Flags1"].get<std::uint32_t>() | 0x08000000u;
     both["Flags"].push_back("AllowBloom");
     ASSERT_FALSE(ApplyText(DocumentText(document)));
-    const ModelChanges changes = CollectChanges(model);
+    const ModelPatches changes = CollectChanges(model);
     ASSERT_EQ(changes.Materials.size(), 2u);
-    ASSERT_FALSE(WriteChanges(path, changes));
+    ASSERT_FALSE(WriteChanges(model));
 
     Bytes expected = original;
     const auto put = [&](std::size_t at, std::uint32_t word) {
@@ -331,9 +331,9 @@ TEST_F(Prepar3DDocumentTest, ExportAndApplyRoundTripsLeaveTheExtraBytesAlone)
     document["materials"][2]["SpecularPower"] = 12;
     document["materials"][11]["Flags2"] = 7;
     ASSERT_FALSE(ApplyText(DocumentText(document)));
-    const ModelChanges changes = CollectChanges(model);
+    const ModelPatches changes = CollectChanges(model);
     ASSERT_EQ(changes.Materials.size(), 2u);
-    ASSERT_FALSE(WriteChanges(path, changes));
+    ASSERT_FALSE(WriteChanges(model));
 
     Bytes expected = original;
     const auto twelve = std::bit_cast<std::uint32_t>(12.0f);

@@ -15,14 +15,14 @@ protected:
     ExportJson Export(TextureFinder &finder) const
     {
         ExportJson document = ModelDocument("glider.mdl", 0, std::nullopt, "8 Materials found",
-                                            *model.Materials, *model.Textures);
-        AddTextureFiles(document, finder, *model.Textures);
+                                            model.Materials(), model.Textures());
+        AddTextureFiles(document, finder, model.Textures());
         return document;
     }
 
     testing::TempDir dir;
     const testing::AddonFolders tree = testing::MakeAddonFolders(dir.path());
-    EditableModel model;
+    EditedModel model;
 };
 
 TEST_F(TextureFilesDocument, NamesTheFileOfEachTextureAfterTheNames)

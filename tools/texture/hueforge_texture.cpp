@@ -132,9 +132,7 @@ int main(int argc, char **argv)
 
     auto materials = std::make_unique<MaterialTable>();
     auto textures = std::make_unique<TextureNameTable>();
-    SilentScanHost host;
-    const ScanResult scanned =
-        ScanModelFile(PathFromUtf8(options.Model), *materials, *textures, host);
+    const ScanResult scanned = ScanModelFile(PathFromUtf8(options.Model), *materials, *textures);
     if (scanned == ScanOutcome::NotOpened)
         return Fail(ExitNotFound, "cannot open '" + options.Model + "': " + OpenFailureReason());
     if (scanned == ScanOutcome::Failed)

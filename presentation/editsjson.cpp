@@ -1,6 +1,8 @@
+// Reading edits documents: the fields of an edited export written back into the records.
 #include "latin1text.h"
-#include "materialflags.h"
 #include "materialjson.h"
+
+#include "materialflags.h"
 #include "materialjsonkeys.h"
 #include "texturefilesjson.h"
 
@@ -13,6 +15,9 @@
 #include <variant>
 
 namespace hueforge {
+
+using namespace materialjson;
+
 namespace {
 
 std::optional<MaterialRecord> RecordFromHex(std::string_view hex)
@@ -223,9 +228,9 @@ FlagsByName(const EditsJson &item, const MaterialRecord &onFile, const KeyError 
     return std::optional<MaterialRecord>(wanted);
 }
 
-std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, EditableModel &model)
+std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, EditedModel &model)
 {
-    MaterialTable &materials = *model.Materials;
+    MaterialTable &materials = model.Materials();
     const MaterialRecord &onFile = materials.ScannedRecords[std::size_t(row)];
     MaterialRecord &record = materials.Records[std::size_t(row)];
     const std::string name = MaterialName(materials, row);
@@ -266,7 +271,7 @@ std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, Edi
             continue;
         }
         if (key == TexturesKey) {
-            if (!MatchesTextures(value, onFile, *model.Textures))
+            if (!MatchesTextures(value, onFile, model.Textures()))
                 return keyError(key, "is shown for reading only; change the texture indices "
                                      "instead");
             continue;
@@ -290,7 +295,7 @@ std::optional<EditError> ApplyMaterialObject(const EditsJson &item, int row, Edi
         if (!edit)
             return keyError(key, edit.Error);
         if (*edit.Value) {
-            if (auto error = ApplyFieldEdit(**edit.Value, record, model.Textures->TextureCount))
+            if (auto error = ApplyFieldEdit(**edit.Value, record, model.Textures().TextureCount))
                 return keyError(key, *error);
         }
     }
@@ -328,11 +333,11 @@ Parsed<EditsJson> ParseEditsDocument(std::string_view text)
     }
 }
 
-std::optional<EditError> ApplyEditsDocument(const EditsJson &document, EditableModel &model)
+std::optional<EditError> ApplyEditsDocument(const EditsJson &document, EditedModel &model)
 {
     if (auto error = CheckTopLevel(document))
         return error;
-    const MaterialTable &materials = *model.Materials;
+    const MaterialTable &materials = model.Materials();
     std::unordered_map<std::int64_t, int> rowAtOffset;
     for (int row = 0; row < materials.MaterialCount; ++row)
         rowAtOffset.emplace(materials.Entries[std::size_t(row)].FileOffset, row);
