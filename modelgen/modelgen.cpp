@@ -1,5 +1,8 @@
 #include "modelgen.h"
 
+#include "chunkwriter.h"
+#include "meshgen.h"
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -9,45 +12,6 @@ namespace hueforge::sample {
 namespace {
 
 constexpr std::size_t VertexSize = 32; // position, normal, texture coordinate
-
-class Writer {
-public:
-    std::vector<std::uint8_t> bytes;
-
-    void Tag(const char (&tag)[5]) { bytes.insert(bytes.end(), tag, tag + 4); }
-    void U32(std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(std::uint8_t(v >> (8 * i)));
-    }
-    void U16(std::uint16_t v)
-    {
-        bytes.push_back(std::uint8_t(v));
-        bytes.push_back(std::uint8_t(v >> 8));
-    }
-    void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
-    void Raw(const void *data, std::size_t size)
-    {
-        const auto *p = static_cast<const std::uint8_t *>(data);
-        bytes.insert(bytes.end(), p, p + size);
-    }
-
-    // Starts a chunk; returns the position of its size field for EndChunk.
-    std::size_t BeginChunk(const char (&tag)[5])
-    {
-        Tag(tag);
-        U32(0);
-        return bytes.size() - 4;
-    }
-    void EndChunk(std::size_t sizeAt)
-    {
-        if (bytes.size() % 2)
-            bytes.push_back(0); // chunks keep an even length
-        const auto size = std::uint32_t(bytes.size() - sizeAt - 4);
-        for (int i = 0; i < 4; ++i)
-            bytes[sizeAt + std::size_t(i)] = std::uint8_t(size >> (8 * i));
-    }
-};
 
 void WriteGeometry(Writer &w, int vertexCount, ModelFormat format, std::mt19937 &random)
 {
@@ -162,7 +126,10 @@ GeneratedModel GenerateModel(const ModelLayout &layout)
         w.EndChunk(chunk);
         if (prepar3d)
             WriteEmissiveTable(w, int(block.size()));
-        WriteGeometry(w, layout.verticesPerBlock, layout.format, random);
+        if (layout.meshes)
+            WriteMeshes(w, int(block.size()), *layout.meshes, layout.format);
+        else
+            WriteGeometry(w, layout.verticesPerBlock, layout.format, random);
     }
     w.EndChunk(mdld);
     w.EndChunk(riff);
@@ -260,6 +227,27 @@ ModelLayout LargeModelLayout(std::size_t targetBytes)
     }
     // Each vertex costs its 32 bytes plus three 16-bit indices.
     layout.verticesPerBlock = int(targetBytes / blocks / (VertexSize + 6));
+    return layout;
+}
+
+ModelLayout MeshSampleModelLayout()
+{
+    ModelLayout layout = SampleModelLayout();
+    layout.meshes = MeshLayout{};
+    return layout;
+}
+
+ModelLayout LargeMeshModelLayout(std::size_t targetBytes)
+{
+    ModelLayout layout = LargeModelLayout(targetBytes);
+    // Planes of 128 x 128 quads, the odd half of the materials sharing the bytes: each
+    // vertex costs its 32 bytes and, at six 16-bit indices a quad, about 12 more.
+    constexpr int divisions = 128;
+    constexpr std::size_t planeBytes =
+        (divisions + 1) * (divisions + 1) * VertexSize + divisions * divisions * 6 * 2;
+    const std::size_t planes = layout.materialBlocks.size() * layout.materialBlocks[0].size() / 2;
+    layout.meshes =
+        MeshLayout{1, divisions, int(std::max<std::size_t>(1, targetBytes / planeBytes / planes))};
     return layout;
 }
 

@@ -17,9 +17,11 @@ constexpr int ExitUsage = 64;
 constexpr int MaxSizeMiB = 1024;
 
 constexpr std::string_view Usage =
-    "usage: hueforge-mdlgen [--p3d] OUTPUT [SIZE_MIB]\n"
+    "usage: hueforge-mdlgen [--p3d] [--meshes] OUTPUT [SIZE_MIB]\n"
     "  without SIZE_MIB writes the sample model; SIZE_MIB is a whole number from 1 to 1024\n"
-    "  --p3d   write the model as a Prepar3D build (\"MAT3\" materials)\n";
+    "  --p3d      write the model as a Prepar3D build (\"MAT3\" materials)\n"
+    "  --meshes   give every material a mesh: boxes and planes on nested nodes, in levels of\n"
+    "             detail\n";
 
 std::optional<int> ParseSizeMiB(std::string_view text)
 {
@@ -36,11 +38,13 @@ std::optional<int> ParseSizeMiB(std::string_view text)
 int main(int argc, char **argv)
 {
     hueforge::PrepareStandardStreams();
-    bool prepar3d = false, unknownOption = false;
+    bool prepar3d = false, meshes = false, unknownOption = false;
     std::vector<std::string> arguments;
     for (std::string &argument : hueforge::CommandLineArguments(argc, argv)) {
         if (argument == "--p3d")
             prepar3d = true;
+        else if (argument == "--meshes")
+            meshes = true;
         else if (argument.starts_with("--"))
             unknownOption = true;
         else
@@ -53,8 +57,11 @@ int main(int argc, char **argv)
         std::cerr << Usage;
         return ExitUsage;
     }
-    auto layout = sizeMiB ? hueforge::sample::LargeModelLayout(std::size_t(*sizeMiB) << 20)
-                          : hueforge::sample::SampleModelLayout();
+    namespace sample = hueforge::sample;
+    const std::size_t bytes = sizeMiB ? std::size_t(*sizeMiB) << 20 : 0;
+    auto layout =
+        meshes ? (sizeMiB ? sample::LargeMeshModelLayout(bytes) : sample::MeshSampleModelLayout())
+               : (sizeMiB ? sample::LargeModelLayout(bytes) : sample::SampleModelLayout());
     if (prepar3d)
         layout = hueforge::sample::Prepar3DLayout(std::move(layout));
     const auto model = hueforge::sample::GenerateModel(layout);
