@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -42,6 +43,20 @@ void PlainRead(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations() * size));
 }
 
+// The whole file read into memory allocated for it, as any reader that keeps it must.
+void ReadWhole(benchmark::State &state)
+{
+    const auto size = std::filesystem::file_size(ModelPath());
+    for (auto _ : state) {
+        std::FILE *file = std::fopen(ModelPath().string().c_str(), "rb");
+        auto bytes = std::make_unique_for_overwrite<char[]>(size);
+        const auto got = std::fread(bytes.get(), 1, size, file);
+        std::fclose(file);
+        benchmark::DoNotOptimize(bytes[got / 2]);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * size));
+}
+
 void ReadMeshes(benchmark::State &state)
 {
     const auto size = std::filesystem::file_size(ModelPath());
@@ -63,6 +78,7 @@ void ReadMeshes(benchmark::State &state)
 }
 
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ReadWhole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ReadMeshes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "fileaccess.h"
 #include "geometrychunks.h"
+#include "mappedfilereader.h"
 #include "scenegraph.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -42,22 +44,61 @@ template <typename T> void FromLittleEndian(T *values, std::size_t count)
     }
 }
 
+// Plain loops the compiler turns into vector instructions: they touch every vertex and
+// index of a model.
+template <typename Index> std::uint32_t Highest(const Index *indices, std::size_t count)
+{
+    Index highest = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        highest = std::max(highest, indices[i]);
+    return highest;
+}
+
+Box3 PositionBounds(std::span<const ModelVertex> vertices)
+{
+    Box3 box;
+    if (vertices.empty())
+        return box;
+    box.Min = box.Max = vertices[0].Position;
+    for (const ModelVertex &v : vertices) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            box.Min[c] = std::min(box.Min[c], v.Position[c]);
+            box.Max[c] = std::max(box.Max[c], v.Position[c]);
+        }
+    }
+    return box;
+}
+
 // Reads the chunks the tables draw on, each once however many tables share it.
 class GeometryReader {
 public:
-    explicit GeometryReader(ByteSource &source) : source_(source) {}
+    // `mapped`, when not empty, is the whole file mapped: buffers whose data lies aligned
+    // in it are used where they lie.
+    GeometryReader(ByteSource &source, std::span<const std::uint8_t> mapped)
+        : source_(source), mapped_(mapped)
+    {
+    }
 
+    // The tables, levels and parts, with every number checked but the indices themselves;
+    // nothing of the buffers is touched yet.
     ModelGeometry Read()
     {
         int tableNumber = 0;
         for (const auto &table : geometry::FindLodTables(source_))
             ReadTable(table, tableNumber++);
-        for (const ModelLod &lod : geometry_.Lods)
-            geometry_.Bounds.Add(lod.Bounds);
         return std::move(geometry_);
     }
 
 private:
+    const void *Mapped(const Chunk &chunk, std::size_t alignment) const
+    {
+        if (std::endian::native != std::endian::little || mapped_.empty() ||
+            std::uint64_t(chunk.End()) > mapped_.size())
+            return nullptr;
+        const void *data = mapped_.data() + chunk.Data();
+        return reinterpret_cast<std::uintptr_t>(data) % alignment ? nullptr : data;
+    }
+
     // The vertex buffers of a "VERB": the index of its first in the geometry, and how many.
     std::pair<int, int> VertexBuffers(const Chunk &verb)
     {
@@ -72,10 +113,16 @@ private:
             VertexBuffer buffer;
             buffer.Count = chunk.Size / sizeof(ModelVertex);
             buffer.FileOffset = chunk.Data();
-            buffer.Data = std::make_unique_for_overwrite<ModelVertex[]>(buffer.Count);
-            if (!source_.Read(chunk.Data(), buffer.Data.get(), buffer.Count * sizeof(ModelVertex)))
-                Fail(chunk, "cannot be read");
-            FromLittleEndian(buffer.Data.get(), buffer.Count);
+            if (const void *inFile = Mapped(chunk, alignof(ModelVertex))) {
+                buffer.Data = static_cast<const ModelVertex *>(inFile);
+            } else {
+                buffer.Owned = std::make_unique_for_overwrite<ModelVertex[]>(buffer.Count);
+                if (!source_.Read(chunk.Data(), buffer.Owned.get(),
+                                  buffer.Count * sizeof(ModelVertex)))
+                    Fail(chunk, "cannot be read");
+                FromLittleEndian(buffer.Owned.get(), buffer.Count);
+                buffer.Data = buffer.Owned.get();
+            }
             geometry_.VertexBuffers.push_back(std::move(buffer));
         }
         return vertexBuffers_[verb.Offset] = {first, int(geometry_.VertexBuffers.size()) - first};
@@ -90,21 +137,28 @@ private:
         IndexBuffer buffer;
         buffer.Wide = std::string_view(chunk.Tag) == "IND3";
         buffer.FileOffset = chunk.Data();
-        bool read = false;
-        if (buffer.Wide) {
-            buffer.Count = chunk.Size / 4;
-            buffer.Wide32 = std::make_unique_for_overwrite<std::uint32_t[]>(buffer.Count);
-            read = source_.Read(chunk.Data(), buffer.Wide32.get(), buffer.Count * 4);
-            FromLittleEndian(buffer.Wide32.get(), buffer.Count);
+        const std::size_t width = buffer.Wide ? 4 : 2;
+        buffer.Count = chunk.Size / width;
+        const void *inFile = Mapped(chunk, width);
+        bool read = true;
+        if (buffer.Wide && inFile) {
+            buffer.Wide32 = static_cast<const std::uint32_t *>(inFile);
+        } else if (buffer.Wide) {
+            buffer.Owned32 = std::make_unique_for_overwrite<std::uint32_t[]>(buffer.Count);
+            read = source_.Read(chunk.Data(), buffer.Owned32.get(), buffer.Count * 4);
+            FromLittleEndian(buffer.Owned32.get(), buffer.Count);
+            buffer.Wide32 = buffer.Owned32.get();
+        } else if (inFile) {
+            buffer.Narrow16 = static_cast<const std::uint16_t *>(inFile);
         } else {
-            buffer.Count = chunk.Size / 2;
-            buffer.Narrow16 = std::make_unique_for_overwrite<std::uint16_t[]>(buffer.Count);
-            read = source_.Read(chunk.Data(), buffer.Narrow16.get(), buffer.Count * 2);
+            buffer.Owned16 = std::make_unique_for_overwrite<std::uint16_t[]>(buffer.Count);
+            read = source_.Read(chunk.Data(), buffer.Owned16.get(), buffer.Count * 2);
             if constexpr (std::endian::native == std::endian::big) {
                 for (std::size_t i = 0; i < buffer.Count; ++i)
-                    buffer.Narrow16[i] =
-                        std::uint16_t(buffer.Narrow16[i] << 8 | buffer.Narrow16[i] >> 8);
+                    buffer.Owned16[i] =
+                        std::uint16_t(buffer.Owned16[i] << 8 | buffer.Owned16[i] >> 8);
             }
+            buffer.Narrow16 = buffer.Owned16.get();
         }
         if (!read)
             Fail(chunk, "cannot be read");
@@ -148,7 +202,6 @@ private:
                     field[i] = geometry::ReadInt32(data.data() + 4 * i);
                 ModelPart part = MakePart(chunk, field, table, materials, world, firstBuffer,
                                           bufferCount, indexBuffer);
-                lod.Bounds.Add(part.Bounds);
                 lod.Parts.push_back(part);
             }
             geometry_.Lods.push_back(std::move(lod));
@@ -201,47 +254,101 @@ private:
         part.IndexBufferIndex = indexBuffer;
         part.FirstIndex = std::size_t(field[6]);
         part.TriangleCount = std::size_t(field[7]);
-        CheckIndices(chunk, part, indices);
 
-        Box3 local;
-        for (const ModelVertex &v : geometry_.PartVertices(part))
-            local.Add(v.Position);
-        part.Bounds = TransformBox(part.WorldTransform, local);
         return part;
     }
 
-    static void CheckIndices(const Chunk &chunk, const ModelPart &part, const IndexBuffer &indices)
-    {
-        const std::size_t count = 3 * part.TriangleCount;
-        std::uint32_t highest = 0;
-        if (indices.Wide) {
-            const std::uint32_t *p = indices.Wide32.get() + part.FirstIndex;
-            highest = count ? *std::max_element(p, p + count) : 0;
-        } else {
-            const std::uint16_t *p = indices.Narrow16.get() + part.FirstIndex;
-            highest = count ? *std::max_element(p, p + count) : 0;
-        }
-        if (count && highest >= part.VertexCount) {
-            std::size_t at = part.FirstIndex;
-            while (indices[at] < part.VertexCount)
-                ++at;
-            Fail(chunk, "has index " + std::to_string(indices[at]) + " at index position " +
-                            std::to_string(at) + ", beyond its " +
-                            std::to_string(part.VertexCount) + " vertices");
-        }
-    }
-
     ByteSource &source_;
+    std::span<const std::uint8_t> mapped_;
     ModelGeometry geometry_;
     std::map<std::int64_t, std::pair<int, int>> vertexBuffers_;
     std::map<std::int64_t, int> indexBuffers_;
 };
 
-GeometryResult ReadFrom(ByteSource &source)
+// What the pass over the buffers finds for each part, in the order of the parts.
+struct PartScan {
+    std::uint32_t HighestIndex = 0;
+    Box3 Bounds; // before the part's transform
+};
+
+struct BufferPass {
+    const ModelGeometry *Geometry;
+    PartScan *Scans;
+};
+
+// Touches every vertex and index the parts use. Where they lie in the mapped file, a file
+// cut short meanwhile abandons it, so it keeps nothing on the stack that needs destroying.
+void ScanBuffers(void *context)
+{
+    const auto &pass = *static_cast<BufferPass *>(context);
+    PartScan *scan = pass.Scans;
+    for (const ModelLod &lod : pass.Geometry->Lods) {
+        for (const ModelPart &part : lod.Parts) {
+            const std::size_t count = 3 * part.TriangleCount;
+            const auto narrow = pass.Geometry->PartIndices16(part);
+            scan->HighestIndex = narrow.empty()
+                                     ? Highest(pass.Geometry->PartIndices32(part).data(), count)
+                                     : Highest(narrow.data(), count);
+            scan->Bounds = PositionBounds(pass.Geometry->PartVertices(part));
+            ++scan;
+        }
+    }
+}
+
+void CheckIndices(const ModelPart &part, std::uint32_t highest, const IndexBuffer &indices)
+{
+    if (part.TriangleCount == 0 || highest < part.VertexCount)
+        return;
+    std::size_t at = part.FirstIndex;
+    while (indices[at] < part.VertexCount)
+        ++at;
+    throw GeometryFault{"the PART at offset " + std::to_string(part.FileOffset) + " has index " +
+                            std::to_string(indices[at]) + " at index position " +
+                            std::to_string(at) + ", beyond its " +
+                            std::to_string(part.VertexCount) + " vertices",
+                        part.FileOffset};
+}
+
+// Reads the structure, then checks the indices and bounds every part in one pass over the
+// buffers.
+ModelGeometry ReadGeometry(ByteSource &source, std::unique_ptr<MappedFileReader> mapping)
+{
+    std::span<const std::uint8_t> mapped;
+    if (mapping)
+        mapped = mapping->Next();
+    ModelGeometry geometry = GeometryReader(source, mapped).Read();
+    std::size_t parts = 0;
+    for (const ModelLod &lod : geometry.Lods)
+        parts += lod.Parts.size();
+    std::vector<PartScan> scans(parts);
+    BufferPass pass{&geometry, scans.data()};
+    if (!mapped.empty()) {
+        if (!RunMapped(*mapping, ScanBuffers, &pass))
+            throw GeometryFault{"the file was cut short while it was read", -1};
+        geometry.Mapping = std::move(mapping);
+    } else {
+        ScanBuffers(&pass);
+    }
+
+    const PartScan *scan = scans.data();
+    for (ModelLod &lod : geometry.Lods) {
+        for (ModelPart &part : lod.Parts) {
+            CheckIndices(part, scan->HighestIndex,
+                         geometry.IndexBuffers[std::size_t(part.IndexBufferIndex)]);
+            part.Bounds = TransformBox(part.WorldTransform, scan->Bounds);
+            lod.Bounds.Add(part.Bounds);
+            ++scan;
+        }
+        geometry.Bounds.Add(lod.Bounds);
+    }
+    return geometry;
+}
+
+GeometryResult ReadFrom(ByteSource &source, std::unique_ptr<MappedFileReader> mapping = {})
 {
     GeometryResult result;
     try {
-        result.Geometry = GeometryReader(source).Read();
+        result.Geometry = ReadGeometry(source, std::move(mapping));
     } catch (const GeometryFault &fault) {
         result.Outcome = GeometryOutcome::Failed;
         result.Reason = fault.Reason;
@@ -254,6 +361,36 @@ GeometryResult ReadFrom(ByteSource &source)
 }
 
 } // namespace
+
+ModelGeometry::ModelGeometry() = default;
+ModelGeometry::~ModelGeometry() = default;
+ModelGeometry::ModelGeometry(ModelGeometry &&) noexcept = default;
+ModelGeometry &ModelGeometry::operator=(ModelGeometry &&) noexcept = default;
+
+void ModelGeometry::DetachFromFile()
+{
+    if (!Mapping)
+        return;
+    for (VertexBuffer &buffer : VertexBuffers) {
+        if (buffer.Owned)
+            continue;
+        buffer.Owned = std::make_unique_for_overwrite<ModelVertex[]>(buffer.Count);
+        std::copy_n(buffer.Data, buffer.Count, buffer.Owned.get());
+        buffer.Data = buffer.Owned.get();
+    }
+    for (IndexBuffer &buffer : IndexBuffers) {
+        if (buffer.Wide && !buffer.Owned32) {
+            buffer.Owned32 = std::make_unique_for_overwrite<std::uint32_t[]>(buffer.Count);
+            std::copy_n(buffer.Wide32, buffer.Count, buffer.Owned32.get());
+            buffer.Wide32 = buffer.Owned32.get();
+        } else if (!buffer.Wide && !buffer.Owned16) {
+            buffer.Owned16 = std::make_unique_for_overwrite<std::uint16_t[]>(buffer.Count);
+            std::copy_n(buffer.Narrow16, buffer.Count, buffer.Owned16.get());
+            buffer.Narrow16 = buffer.Owned16.get();
+        }
+    }
+    Mapping.reset();
+}
 
 std::span<const ModelVertex> ModelGeometry::PartVertices(const ModelPart &part) const
 {
@@ -296,7 +433,10 @@ GeometryResult ReadModelGeometry(const std::filesystem::path &path)
         return result;
     }
     geometry::FileSource source(file.get(), size);
-    return ReadFrom(source);
+    // The whole file as one window (rounded down to whole pages, so a page more is asked
+    // for): its buffers are used where they lie.
+    auto mapping = std::make_unique<MappedFileReader>(file.get(), std::size_t(size) + (64u << 10));
+    return ReadFrom(source, std::move(mapping));
 }
 
 int MaterialRowAt(const MaterialTable &materials, std::int64_t fileOffset)

@@ -20,28 +20,34 @@ struct ModelVertex {
 };
 static_assert(sizeof(ModelVertex) == 32);
 
-// A "VERT" chunk's vertices, in file order.
+// A "VERT" chunk's vertices, in file order. Data points into the mapped model file, or into
+// Owned where the buffer was read.
 struct VertexBuffer {
-    std::unique_ptr<ModelVertex[]> Data;
+    const ModelVertex *Data = nullptr;
     std::size_t Count = 0;
     std::int64_t FileOffset = 0; // of the chunk's first vertex
+    std::unique_ptr<ModelVertex[]> Owned;
 
-    std::span<const ModelVertex> Vertices() const { return {Data.get(), Count}; }
+    std::span<const ModelVertex> Vertices() const { return {Data, Count}; }
 };
 
 // The indices of an "INDE" (16-bit) or "IND3" (32-bit, Prepar3D) chunk, kept in the width
-// the file has, so that a viewer uploads them as they are.
+// the file has, so that a viewer uploads them as they are; mapped or owned like vertices.
 struct IndexBuffer {
     bool Wide = false; // 32-bit indices
-    std::unique_ptr<std::uint16_t[]> Narrow16;
-    std::unique_ptr<std::uint32_t[]> Wide32;
+    const std::uint16_t *Narrow16 = nullptr;
+    const std::uint32_t *Wide32 = nullptr;
     std::size_t Count = 0;
     std::int64_t FileOffset = 0;
+    std::unique_ptr<std::uint16_t[]> Owned16;
+    std::unique_ptr<std::uint32_t[]> Owned32;
 
     std::uint32_t operator[](std::size_t i) const { return Wide ? Wide32[i] : Narrow16[i]; }
-    std::span<const std::uint16_t> Indices16() const { return {Narrow16.get(), Wide ? 0 : Count}; }
-    std::span<const std::uint32_t> Indices32() const { return {Wide32.get(), Wide ? Count : 0}; }
+    std::span<const std::uint16_t> Indices16() const { return {Narrow16, Wide ? 0 : Count}; }
+    std::span<const std::uint32_t> Indices32() const { return {Wide32, Wide ? Count : 0}; }
 };
+
+class MappedFileReader;
 
 // One "PART": a triangle list drawn with one material. Its vertices are
 // VertexBuffers[VertexBufferIndex][FirstVertex, FirstVertex + VertexCount); its indices are
@@ -75,12 +81,25 @@ struct ModelLod {
     Box3 Bounds;
 };
 
-// The meshes of a model file. Move-only: the parts' buffers belong to it.
+// The meshes of a model file. Move-only: the parts' buffers belong to it. Read from a file
+// where the system maps files (not on Windows), the buffers are the file's own bytes, mapped
+// read-only and never copied; the file must then keep its length while they are used (a
+// file cut short under a mapping ends the program with a bus error), or DetachFromFile
+// copies them first.
 struct ModelGeometry {
     std::vector<ModelLod> Lods; // every level of every table, in file order
     std::vector<VertexBuffer> VertexBuffers;
     std::vector<IndexBuffer> IndexBuffers;
-    Box3 Bounds; // of all levels
+    Box3 Bounds;                               // of all levels
+    std::unique_ptr<MappedFileReader> Mapping; // the mapped file, when the buffers lie in it
+
+    ModelGeometry();
+    ~ModelGeometry();
+    ModelGeometry(ModelGeometry &&) noexcept;
+    ModelGeometry &operator=(ModelGeometry &&) noexcept;
+
+    // Copies mapped buffers into memory of the geometry's own and lets the file go.
+    void DetachFromFile();
 
     std::span<const ModelVertex> PartVertices(const ModelPart &part) const;
     // The part's indices of its buffer's width; the other span is empty.
@@ -106,7 +125,7 @@ struct GeometryResult {
 // offset and index against the chunk it points into. Each "LODT" draws on the chunks of its
 // own "MDLD": of each kind (material, index, vertex, "TRAN", "AMAP", "SCEN") the last one
 // before the "LODT", or failing that the first after it. Only the chunks the meshes need are
-// read; the file is read once and not held open.
+// read, each once; the file is not held open. A file cut short while it is read fails.
 GeometryResult ReadModelGeometry(const std::filesystem::path &path);
 GeometryResult ReadModelGeometryBytes(std::span<const std::uint8_t> bytes);
 

@@ -12,7 +12,11 @@ class Writer {
 public:
     std::vector<std::uint8_t> bytes;
 
-    void Tag(const char (&tag)[5]) { bytes.insert(bytes.end(), tag, tag + 4); }
+    void Tag(const char (&tag)[5])
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(std::uint8_t(tag[i]));
+    }
     void U32(std::uint32_t v)
     {
         for (int i = 0; i < 4; ++i)

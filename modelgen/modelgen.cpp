@@ -3,6 +3,7 @@
 #include "chunkwriter.h"
 #include "meshgen.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -240,14 +241,15 @@ ModelLayout MeshSampleModelLayout()
 ModelLayout LargeMeshModelLayout(std::size_t targetBytes)
 {
     ModelLayout layout = LargeModelLayout(targetBytes);
-    // Planes of 128 x 128 quads, the odd half of the materials sharing the bytes: each
-    // vertex costs its 32 bytes and, at six 16-bit indices a quad, about 12 more.
-    constexpr int divisions = 128;
-    constexpr std::size_t planeBytes =
-        (divisions + 1) * (divisions + 1) * VertexSize + divisions * divisions * 6 * 2;
+    // The odd half of the materials get planes sharing the bytes: each vertex costs its 32
+    // bytes and, at six 16-bit indices a quad, about 12 more. Planes stay below 65536
+    // vertices; beyond that each material gets more of them.
     const std::size_t planes = layout.materialBlocks.size() * layout.materialBlocks[0].size() / 2;
-    layout.meshes =
-        MeshLayout{1, divisions, int(std::max<std::size_t>(1, targetBytes / planeBytes / planes))};
+    const auto perPlane = double(targetBytes) / double(planes);
+    const int divisions = std::clamp(int(std::sqrt(perPlane / 44)), 1, 200);
+    const auto planeBytes =
+        double((divisions + 1) * (divisions + 1) * int(VertexSize) + divisions * divisions * 12);
+    layout.meshes = MeshLayout{1, divisions, std::max(1, int(std::lround(perPlane / planeBytes)))};
     return layout;
 }
 

@@ -216,6 +216,20 @@ TEST_P(GeneratedMeshes, HoldTheLayoutTheGeneratorDescribes)
 INSTANTIATE_TEST_SUITE_P(Formats, GeneratedMeshes, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "Prepar3D" : "Fsx"; });
 
+TEST(ModelGeometry, ReadsTheLargeGeneratedModels)
+{
+    for (std::size_t mib : {1u, 6u}) {
+        const auto model = sample::GenerateModel(sample::LargeMeshModelLayout(mib << 20));
+        EXPECT_NEAR(double(model.bytes.size()), double(mib << 20), 0.3 * double(mib << 20));
+        const GeometryResult result = ReadModelGeometryBytes(model.bytes);
+        ASSERT_EQ(result.Outcome, GeometryOutcome::Read) << result.Reason;
+        ASSERT_EQ(result.Geometry.Lods.size(), 4u);
+        EXPECT_EQ(result.Geometry.Lods[0].Parts.size(),
+                  20 + 20 * std::size_t(
+                                sample::LargeMeshModelLayout(mib << 20).meshes->planesPerMaterial));
+    }
+}
+
 TEST(ModelGeometry, ReadsAFileAsItsBytes)
 {
     testing::TempDir dir;
@@ -232,6 +246,37 @@ TEST(ModelGeometry, ReadsAFileAsItsBytes)
     const GeometryResult missing = ReadModelGeometry(dir.path() / "none.mdl");
     EXPECT_EQ(missing.Outcome, GeometryOutcome::NotOpened);
     EXPECT_FALSE(missing.Reason.empty());
+}
+
+// Buffers that lie 4-aligned in a mapped file are used where they lie; others are copied.
+// Either way the same vertices come out, also once the geometry lets the file go.
+TEST(ModelGeometry, MapsAlignedBuffersAndCopiesOthers)
+{
+    for (const bool aligned : {true, false}) {
+        testing::TempDir dir;
+        CraftedModel model;
+        if (!aligned)
+            model.indices.insert(model.indices.end(), {0, 0, 0}); // 18 bytes: VERT moves by 2
+        const auto path = dir.path() / "crafted.mdl";
+        testing::WriteFileBytes(path, model.Bytes());
+        GeometryResult result = ReadModelGeometry(path);
+        ASSERT_EQ(result.Outcome, GeometryOutcome::Read) << result.Reason;
+        ModelGeometry &geometry = result.Geometry;
+        const VertexBuffer &buffer = geometry.VertexBuffers[0];
+#ifndef _WIN32
+        EXPECT_EQ(buffer.Owned == nullptr, aligned);
+        EXPECT_NE(geometry.Mapping, nullptr);
+#endif
+        geometry.DetachFromFile();
+        EXPECT_EQ(geometry.Mapping, nullptr);
+        EXPECT_NE(buffer.Owned, nullptr);
+        EXPECT_NE(geometry.IndexBuffers[0].Owned16, nullptr);
+        const auto vertices = geometry.PartVertices(geometry.Lods[0].Parts[0]);
+        ASSERT_EQ(vertices.size(), 4u);
+        for (int v = 0; v < 4; ++v)
+            ExpectNear(vertices[std::size_t(v)].Position, CraftedModel::Position(v));
+        EXPECT_EQ(geometry.PartIndices16(geometry.Lods[0].Parts[0])[5], 3);
+    }
 }
 
 TEST(ModelGeometry, TheSamplesWithoutMeshesSayWhy)

@@ -177,6 +177,22 @@ TEST(ExportTool, ChoosesTheLevelOfDetail)
     EXPECT_NE(run.err.find("has no level of detail 3 (it has 3)"), std::string::npos) << run.err;
 }
 
+TEST(GeneratorTool, WritesTheModelWithMeshes)
+{
+    testing::TempDir dir;
+    for (const bool prepar3d : {false, true}) {
+        const auto file = dir.path() / "meshes.mdl";
+        const auto run =
+            testing::RunTool(testing::GeneratorPath(),
+                             std::string(prepar3d ? "--p3d " : "") + "--meshes " + Quoted(file));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        auto layout = sample::MeshSampleModelLayout();
+        if (prepar3d)
+            layout = sample::Prepar3DLayout(layout);
+        EXPECT_EQ(testing::ReadFileBytes(file), sample::GenerateModel(layout).bytes);
+    }
+}
+
 struct ExitCase {
     const char *name;
     std::string arguments; // MODEL and OUT stand for a model with meshes and a place to write
