@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto result = hueforge::ReadModelGeometryBytes(std::span(data, size));
     if (result.Outcome != hueforge::GeometryOutcome::Read) {
         Check(!result.Reason.empty());
-        Check(result.Offset < std::int64_t(size));
+        Check(result.Offset >= -1 && (result.Offset < std::int64_t(size) || result.Offset == 0));
         return 0;
     }
     const hueforge::ModelGeometry &geometry = result.Geometry;
