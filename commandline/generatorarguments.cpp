@@ -13,6 +13,7 @@ Parsed<GeneratorArguments> ParseGeneratorArguments(const std::vector<std::string
     CLI::App parser;
     PrepareToolParser(parser);
     parser.add_flag("--p3d", parsed.Prepar3D);
+    parser.add_flag("--meshes", parsed.Meshes);
     const auto operands = ParseToolArguments(parser, arguments);
     if (!operands)
         return Result::Fail(operands.Error);

@@ -1,5 +1,9 @@
 #include "modelgen.h"
 
+#include "chunkwriter.h"
+#include "meshgen.h"
+
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -9,45 +13,6 @@ namespace hueforge::sample {
 namespace {
 
 constexpr std::size_t VertexSize = 32; // position, normal, texture coordinate
-
-class Writer {
-public:
-    std::vector<std::uint8_t> bytes;
-
-    void Tag(const char (&tag)[5]) { bytes.insert(bytes.end(), tag, tag + 4); }
-    void U32(std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(std::uint8_t(v >> (8 * i)));
-    }
-    void U16(std::uint16_t v)
-    {
-        bytes.push_back(std::uint8_t(v));
-        bytes.push_back(std::uint8_t(v >> 8));
-    }
-    void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
-    void Raw(const void *data, std::size_t size)
-    {
-        const auto *p = static_cast<const std::uint8_t *>(data);
-        bytes.insert(bytes.end(), p, p + size);
-    }
-
-    // Starts a chunk; returns the position of its size field for EndChunk.
-    std::size_t BeginChunk(const char (&tag)[5])
-    {
-        Tag(tag);
-        U32(0);
-        return bytes.size() - 4;
-    }
-    void EndChunk(std::size_t sizeAt)
-    {
-        if (bytes.size() % 2)
-            bytes.push_back(0); // chunks keep an even length
-        const auto size = std::uint32_t(bytes.size() - sizeAt - 4);
-        for (int i = 0; i < 4; ++i)
-            bytes[sizeAt + std::size_t(i)] = std::uint8_t(size >> (8 * i));
-    }
-};
 
 void WriteGeometry(Writer &w, int vertexCount, ModelFormat format, std::mt19937 &random)
 {
@@ -162,7 +127,10 @@ GeneratedModel GenerateModel(const ModelLayout &layout)
         w.EndChunk(chunk);
         if (prepar3d)
             WriteEmissiveTable(w, int(block.size()));
-        WriteGeometry(w, layout.verticesPerBlock, layout.format, random);
+        if (layout.meshes)
+            WriteMeshes(w, int(block.size()), *layout.meshes, layout.format);
+        else
+            WriteGeometry(w, layout.verticesPerBlock, layout.format, random);
     }
     w.EndChunk(mdld);
     w.EndChunk(riff);
@@ -260,6 +228,28 @@ ModelLayout LargeModelLayout(std::size_t targetBytes)
     }
     // Each vertex costs its 32 bytes plus three 16-bit indices.
     layout.verticesPerBlock = int(targetBytes / blocks / (VertexSize + 6));
+    return layout;
+}
+
+ModelLayout MeshSampleModelLayout()
+{
+    ModelLayout layout = SampleModelLayout();
+    layout.meshes = MeshLayout{};
+    return layout;
+}
+
+ModelLayout LargeMeshModelLayout(std::size_t targetBytes)
+{
+    ModelLayout layout = LargeModelLayout(targetBytes);
+    // The odd half of the materials get planes sharing the bytes: each vertex costs its 32
+    // bytes and, at six 16-bit indices a quad, about 12 more. Planes stay below 65536
+    // vertices; beyond that each material gets more of them.
+    const std::size_t planes = layout.materialBlocks.size() * layout.materialBlocks[0].size() / 2;
+    const auto perPlane = double(targetBytes) / double(planes);
+    const int divisions = std::clamp(int(std::sqrt(perPlane / 44)), 1, 200);
+    const auto planeBytes =
+        double((divisions + 1) * (divisions + 1) * int(VertexSize) + divisions * divisions * 12);
+    layout.meshes = MeshLayout{1, divisions, std::max(1, int(std::lround(perPlane / planeBytes)))};
     return layout;
 }
 

@@ -3,7 +3,8 @@
 #   tools/dev.sh run     install, build and start the editor
 #   tools/dev.sh test    install, build and run every test
 #   tools/dev.sh asan    the tests again under AddressSanitizer and UBSan
-#   tools/dev.sh fuzz [SECONDS]   build and run the scan, edit and texture fuzzers (default 60 s each)
+#   tools/dev.sh fuzz [SECONDS]   build and run the scan, edit, texture and geometry fuzzers
+#                                 (default 60 s each)
 #   tools/dev.sh bench   build and run the benchmarks
 #   tools/dev.sh windows cross-build everything for Windows (Qt for Windows too, once per
 #                        machine), run the tests under Wine, make the zip and the installer
@@ -15,13 +16,15 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
-          libsquish-dev libcli11-dev
+          libsquish-dev
+          libtinygltf-dev libstb-dev libcli11-dev
           xvfb xauth x11-utils fonts-dejavu-core desktop-file-utils shared-mime-info)
 
 # Qt for Windows is built from Debian's qt6-base source with the native Qt's tools (moc, uic,
 # rcc), unpacked with dpkg-dev; the installer is made with NSIS; the real window is tested on
 # a virtual X display.
-windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev libcli11-dev
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev
+                  libtinygltf-dev libstb-dev libcli11-dev
                   qt6-base-dev qt6-base-dev-tools dpkg-dev perl nsis
                   xvfb xauth fonts-dejavu-core)
 
@@ -35,6 +38,25 @@ install_packages() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The Khronos glTF validator, from npm, for the test that checks exported glTF files; kept
+# outside the checkout, where the test looks for it.
+validator_version=2.0.0-dev.3.10
+install_gltf_validator() {
+    local folder="${XDG_CACHE_HOME:-$HOME/.cache}/hueforge/gltf-validator"
+    if [ "$(cat "$folder/version" 2>/dev/null)" = "$validator_version" ]; then
+        return 0
+    fi
+    if ! command -v npm >/dev/null || ! command -v node >/dev/null; then
+        local sudo=()
+        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        "${sudo[@]}" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends nodejs npm
+    fi
+    mkdir -p "$folder"
+    npm install --prefix "$folder" --no-audit --no-fund --no-save "gltf-validator@$validator_version"
+    echo "$validator_version" > "$folder/version"
 }
 
 configure_build() { # dir, extra cmake args... [--target T]
@@ -63,11 +85,13 @@ run)
     ;;
 test)
     install_packages
+    install_gltf_validator
     configure_build build
     run_tests build
     ;;
 asan)
     install_packages
+    install_gltf_validator
     configure_build build-asan -DHUEFORGE_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$here/tools/lsan.supp" \
         run_tests build-asan
@@ -77,18 +101,22 @@ fuzz)
     # Only the fuzzers: the libraries they link are instrumented for them.
     CXX=clang++ configure_build build-fuzz -DHUEFORGE_BUILD_FUZZ=ON -DHUEFORGE_BUILD_UI=OFF \
         -DHUEFORGE_BUILD_TESTS=OFF --target fuzzers
-    mkdir -p build-fuzz/corpus build-fuzz/edit-corpus build-fuzz/texture-corpus
+    mkdir -p build-fuzz/corpus build-fuzz/edit-corpus build-fuzz/texture-corpus \
+        build-fuzz/geometry-corpus
     build-fuzz/fuzz/scan_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
         build-fuzz/corpus fuzz/seeds samples
     build-fuzz/fuzz/edit_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
         build-fuzz/edit-corpus fuzz/edit-seeds
     build-fuzz/fuzz/texture_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
         build-fuzz/texture-corpus fuzz/texture-seeds
+    build-fuzz/fuzz/geometry_fuzzer -max_total_time="${2:-60}" -print_final_stats=1 \
+        build-fuzz/geometry-corpus fuzz/geometry-seeds
     ;;
 bench)
     install_packages
     configure_build build-bench -DCMAKE_BUILD_TYPE=Release -DHUEFORGE_BUILD_BENCH=ON
     build-bench/bench/scan_bench --benchmark_counters_tabular=true
+    build-bench/bench/geometry_bench --benchmark_counters_tabular=true
     build-bench/bench/editor_bench
     build-bench/bench/texture_bench
     if [ -x build-bench/bench/first_window_bench ]; then

@@ -14,9 +14,11 @@ namespace {
 constexpr int ExitUsage = 64;
 
 constexpr std::string_view Usage =
-    "usage: hueforge-mdlgen [--p3d] OUTPUT [SIZE_MIB]\n"
+    "usage: hueforge-mdlgen [--p3d] [--meshes] OUTPUT [SIZE_MIB]\n"
     "  without SIZE_MIB writes the sample model; SIZE_MIB is a whole number from 1 to 1024\n"
-    "  --p3d   write the model as a Prepar3D build (\"MAT3\" materials)\n";
+    "  --p3d      write the model as a Prepar3D build (\"MAT3\" materials)\n"
+    "  --meshes   give every material a mesh: boxes and planes on nested nodes, in levels of\n"
+    "             detail\n";
 
 } // namespace
 
@@ -30,9 +32,12 @@ int main(int argc, char **argv)
         return ExitUsage;
     }
     const hueforge::GeneratorArguments &arguments = *parsed.Value;
-    auto layout = arguments.SizeMiB
-                      ? hueforge::sample::LargeModelLayout(std::size_t(*arguments.SizeMiB) << 20)
-                      : hueforge::sample::SampleModelLayout();
+    namespace sample = hueforge::sample;
+    const std::size_t bytes = arguments.SizeMiB ? std::size_t(*arguments.SizeMiB) << 20 : 0;
+    auto layout = arguments.Meshes ? (arguments.SizeMiB ? sample::LargeMeshModelLayout(bytes)
+                                                        : sample::MeshSampleModelLayout())
+                                   : (arguments.SizeMiB ? sample::LargeModelLayout(bytes)
+                                                        : sample::SampleModelLayout());
     if (arguments.Prepar3D)
         layout = hueforge::sample::Prepar3DLayout(std::move(layout));
     const auto model = hueforge::sample::GenerateModel(layout);
