@@ -7,15 +7,8 @@ AddonFileCache::AddonFileCache(CfgReader readCfg) : readCfg_(std::move(readCfg))
 std::shared_ptr<const CfgFile> AddonFileCache::Cfg(const std::filesystem::path &file)
 {
     KeptCfg &kept = cfgs_[file];
-    if (kept.Checked == round_)
+    if (!kept.Kept.NeedsReading(file, round_))
         return kept.Cfg;
-    // Stamped before reading: a change made while it is read shows at the next round.
-    const FileStamp stamp = StampOf(file);
-    const bool unchanged = kept.Checked != 0 && stamp == kept.Stamp;
-    kept.Checked = round_;
-    if (unchanged)
-        return kept.Cfg;
-    kept.Stamp = stamp;
     std::optional<CfgFile> read = readCfg_(file);
     kept.Cfg = read ? std::make_shared<const CfgFile>(std::move(*read)) : nullptr;
     return kept.Cfg;

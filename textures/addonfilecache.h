@@ -39,8 +39,7 @@ public:
 
 private:
     struct KeptCfg {
-        FileStamp Stamp;
-        unsigned Checked = 0; // the round it was last compared in; 0 before it is read
+        KeptStamp Kept;
         std::shared_ptr<const CfgFile> Cfg;
     };
 

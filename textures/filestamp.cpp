@@ -17,4 +17,15 @@ FileStamp StampOf(const std::filesystem::path &path)
     return stamp;
 }
 
+bool KeptStamp::NeedsReading(const std::filesystem::path &path, unsigned round)
+{
+    if (Checked == round)
+        return false;
+    const FileStamp now = StampOf(path);
+    const bool unchanged = Checked != 0 && now == Stamp;
+    Checked = round;
+    Stamp = now;
+    return !unchanged;
+}
+
 } // namespace hueforge

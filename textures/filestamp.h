@@ -17,4 +17,15 @@ struct FileStamp {
 
 FileStamp StampOf(const std::filesystem::path &path);
 
+// A kept copy of what a file or folder held: when it was last compared with the disk and what
+// that saw. Reads are counted in rounds; the disk is asked at most once per round.
+struct KeptStamp {
+    FileStamp Stamp;
+    unsigned Checked = 0; // the round it was last compared in; 0 before it is first read
+
+    // Whether the copy must be read (again) in this round. It is stamped before it is read, so
+    // a change made while it is read shows at the next round.
+    bool NeedsReading(const std::filesystem::path &path, unsigned round);
+};
+
 } // namespace hueforge

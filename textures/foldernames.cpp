@@ -124,14 +124,8 @@ std::string PathUtf8(const std::filesystem::path &path)
 const std::vector<FolderNames::Entry> &FolderNames::Entries(const std::filesystem::path &folder)
 {
     Listing &listing = listings_[folder];
-    if (listing.Checked == round_)
+    if (!listing.Kept.NeedsReading(folder, round_))
         return listing.Entries;
-    const FileStamp stamp = StampOf(folder);
-    const bool kept = listing.Checked != 0 && stamp == listing.Stamp;
-    listing.Checked = round_;
-    if (kept)
-        return listing.Entries;
-    listing.Stamp = stamp;
     listing.Entries.clear();
     ++listingsRead_;
     std::error_code error;

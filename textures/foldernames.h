@@ -59,8 +59,7 @@ private:
         bool IsFolder = false;
     };
     struct Listing {
-        FileStamp Stamp;
-        unsigned Checked = 0; // the round it was last compared in; 0 before it is listed
+        KeptStamp Kept;
         std::vector<Entry> Entries;
     };
     const std::vector<Entry> &Entries(const std::filesystem::path &folder);
