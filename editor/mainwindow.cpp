@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "application.h"
 #include "filesystempath.h"
+#include "flagbitsbinding.h"
 #include "materiallines.h"
 #include "materiallistmodel.h"
 #include "materiallistrows.h"
@@ -91,6 +92,9 @@ MainWindow::MainWindow(QWidget *parent)
     new MaterialRowMenu(ui->materialList, model_.Materials(), [this](int row) {
         RunGuarded([this, row] { return ShowChangedRow(row); });
     });
+    // Bits ticked by name show on the texture line at once.
+    flagBits_ = new FlagBitsBinding(ui->materialPropertiesGroup, ui->flags1Edit, ui->flags2Edit,
+                                    [this] { RunGuarded([this] { return showSlotTexture(); }); });
 }
 
 MainWindow::~MainWindow() = default;

@@ -12,6 +12,7 @@ class QColorDialog;
 class QFileDialog;
 class AboutBox;
 class MaterialListModel;
+class FlagBitsBinding;
 class TexturePreview;
 class WindowDialogs;
 class WindowSettings;
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<WindowDialogs> dialogs_;
     AboutBox *aboutBox_ = nullptr;
     TexturePreview *texturePreview_ = nullptr;
+    FlagBitsBinding *flagBits_ = nullptr;
     QString loadFolder_;
     QString modelPath_;
     int filterIndex_ = 1;

@@ -1,11 +1,13 @@
 #include "materialpanelview.h"
 
 #include "colourswatch.h"
+#include "fielddescriptions.h"
 #include "ui_mainwindow.h"
 #include "updownbuttons.h"
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -18,10 +20,45 @@ int WholeChannel(double number)
     return int(std::clamp(std::trunc(number), 0.0, 255.0));
 }
 
+// Every field of the panel, with its label where it has one, says what it does.
+void ShowWhatFieldsDo(Ui::MainWindow &ui)
+{
+    const struct {
+        std::initializer_list<QWidget *> Widgets;
+        const char *Field;
+    } fields[] = {
+        {{ui.diffuseSwatch, ui.diffuseLabel}, "DiffuseColor"},
+        {{ui.specularSwatch, ui.specularLabel}, "SpecularColor"},
+        {{ui.specularPowerEdit, ui.specularPowerLabel}, "SpecularPower"},
+        {{ui.detailMapScaleEdit, ui.detailMapScaleLabel}, "DetailMapScale"},
+        {{ui.bumpMapScaleEdit, ui.bumpMapScaleLabel}, "BumpMapScale"},
+        {{ui.reflectionScaleEdit, ui.reflectionScaleLabel}, "ReflectionScale"},
+        {{ui.precipitationOffsetEdit, ui.precipitationOffsetLabel}, "PrecipitationOffset"},
+        {{ui.specularBloomFloorEdit, ui.specularBloomFloorLabel}, "SpecularBloomFloor"},
+        {{ui.ambientLightScaleEdit, ui.ambientLightScaleLabel}, "AmbientLightScale"},
+        {{ui.unknown1Edit, ui.unknown1Label}, "Unknown1"},
+        {{ui.alphaTestThresholdEdit, ui.alphaTestThresholdLabel}, "AlphaTestThreshold"},
+        {{ui.finalAlphaMultiplyEdit, ui.finalAlphaMultiplyLabel}, "FinalAlphaMultiply"},
+        {{ui.alphaTestChooser, ui.alphaTestLabel}, "AlphaTestFunction"},
+        {{ui.sourceBlendChooser, ui.sourceBlendLabel}, "SourceBlend"},
+        {{ui.destinationBlendChooser, ui.destinationBlendLabel}, "DestinationBlend"},
+        {{ui.flags1Edit, ui.flags1Label}, "Flags1"},
+        {{ui.flags2Edit, ui.flags2Label}, "Flags2"},
+    };
+    for (const auto &field : fields) {
+        const std::string_view what = hueforge::FieldDescription(field.Field);
+        for (QWidget *widget : field.Widgets)
+            widget->setToolTip(QString::fromUtf8(what.data(), qsizetype(what.size())));
+    }
+    ui.textureSlotChooser->setToolTip(
+        QStringLiteral("The texture slot whose texture name is shown beside it."));
+}
+
 } // namespace
 
 MaterialPanelView::MaterialPanelView(Ui::MainWindow &ui) : ui_(ui)
 {
+    ShowWhatFieldsDo(ui);
     const std::array<ColourSwatch *, 4> shapes{ui.diffuseSwatch, ui.specularSwatch,
                                                ui.hiddenSpecularSwatch, ui.emissiveSwatch};
     const std::array<ColourSwatch *, 4> markers{ui.diffuseMarker, ui.specularMarker,

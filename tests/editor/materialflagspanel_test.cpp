@@ -1,8 +1,11 @@
+#include "flagbitsbinding.h"
 #include "materialflagspanel.h"
+#include "numberedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,6 +67,35 @@ TEST(MaterialFlagsPanel, ChoosingAnEmissiveModeReplacesAMixedOne)
     EXPECT_EQ(panel.Flags2(), (Flags2 & ~0x0040) | 0x0100);
     EXPECT_EQ(modes->findData(QStringLiteral("Mixed")), -1);
     EXPECT_EQ(modes->currentText(), QStringLiteral("Additive"));
+}
+
+} // namespace
+
+namespace {
+
+// The panel kept in step with the two flag word fields of the properties panel.
+TEST(FlagBitsBinding, TicksAndTypedNumbersStayInStep)
+{
+    QWidget group;
+    NumberEdit flags1(&group), flags2(&group);
+    for (NumberEdit *field : {&flags1, &flags2}) {
+        field->setMin(-2147483648.0);
+        field->setMax(4294967295.0);
+        field->setAllowMinus(true);
+    }
+    int edited = 0;
+    FlagBitsBinding binding(&group, &flags1, &flags2, [&] { ++edited; });
+    flags1.setText(QStringLiteral("134217729")); // Specular and AllowBloom, as typed
+    EXPECT_TRUE(Part<QCheckBox>(*binding.Panel(), "AllowBloom")->isChecked());
+    EXPECT_EQ(edited, 0);
+
+    QTest::mouseClick(binding.Button(), Qt::LeftButton);
+    EXPECT_TRUE(binding.Panel()->isVisible());
+    Part<QCheckBox>(*binding.Panel(), "NoZWrite")->click();
+    Part<QCheckBox>(*binding.Panel(), "DoubleSided")->click();
+    EXPECT_EQ(flags1.text(), QStringLiteral("134348801"));
+    EXPECT_EQ(flags2.text(), QStringLiteral("8"));
+    EXPECT_EQ(edited, 2);
 }
 
 } // namespace
