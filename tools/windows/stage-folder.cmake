@@ -23,17 +23,36 @@ foreach(plugin IN LISTS PLUGINS)
     list(APPEND plugin_files ${file})
 endforeach()
 
+# CMake looks the imported names up in lower case, as Windows compares them; the folders
+# here keep Qt's mixed case (Qt6Core.dll), so their DLLs are offered under lower-case links.
+set(lower_case ${STAGE}.dlls)
+file(REMOVE_RECURSE ${lower_case})
+file(MAKE_DIRECTORY ${lower_case})
+foreach(folder IN LISTS DLL_DIRS)
+    file(GLOB folder_dlls ${folder}/*.dll)
+    foreach(dll IN LISTS folder_dlls)
+        cmake_path(GET dll FILENAME name)
+        string(TOLOWER "${name}" name)
+        if(NOT EXISTS ${lower_case}/${name})
+            file(CREATE_LINK ${dll} ${lower_case}/${name} SYMBOLIC)
+        endif()
+    endforeach()
+endforeach()
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM "windows+pe")
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL "objdump")
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${OBJDUMP})
 file(GET_RUNTIME_DEPENDENCIES
     EXECUTABLES ${QT_PROGRAMS}
     MODULES ${plugin_files}
-    DIRECTORIES ${DLL_DIRS}
+    DIRECTORIES ${lower_case}
     PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
     RESOLVED_DEPENDENCIES_VAR dlls
     UNRESOLVED_DEPENDENCIES_VAR system_dlls)
-file(COPY ${dlls} DESTINATION ${STAGE} FOLLOW_SYMLINK_CHAIN)
+foreach(dll IN LISTS dlls)
+    file(REAL_PATH ${dll} dll)
+    file(COPY ${dll} DESTINATION ${STAGE})
+endforeach()
+file(REMOVE_RECURSE ${lower_case})
 
 # The shipped copies lose their symbols and debugging information (the build keeps them).
 file(GLOB_RECURSE binaries ${STAGE}/*.exe ${STAGE}/*.dll)
