@@ -181,5 +181,5 @@ settle
 removed HKCU "off record, both uninstalled" "$folder" "$location"
 echo "installer: an installation off record removed its files only, the one on record stayed whole"
 for root in HKCU HKLM; do
-    reg delete "$root\\Software\\Classes\\.mdl" /f
+    reg delete "$root\\Software\\Classes\\.mdl" /f || true
 done
