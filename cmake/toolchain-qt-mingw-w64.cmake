@@ -14,10 +14,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Qt's -static-runtime still leaves its tools needing libgcc_s_seh-1.dll without this.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
-# No inter-procedural register allocation (see cmake/toolchain-mingw-w64.cmake): Qt's
-# callers must not count on their own copy of a template the program also instantiates.
+# No inter-procedural register allocation (see cmake/toolchain-mingw-w64.cmake).
 set(CMAKE_C_FLAGS_INIT "-fno-ipa-ra")
 set(CMAKE_CXX_FLAGS_INIT "-fno-ipa-ra")

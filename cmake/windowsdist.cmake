@@ -1,25 +1,62 @@
-# The Windows downloads in <build>/dist, made from the same files:
-#   hueforge-<version>-windows-x64.zip   the programs, README and licence texts in one folder
-#   hueforge-<version>-setup.exe         an installer of those files, built with NSIS
+# The Windows downloads in <build>/dist, made from the same folder:
+#   hueforge-<version>-windows-x64.zip   the programs, the DLLs the editor needs, README and
+#                                         licence texts in one folder
+#   hueforge-<version>-setup.exe         an installer of that folder, built with NSIS
+#   qt6-base_<version>*                  the Debian source package the Qt DLLs were built from
 # Included from the top-level CMakeLists.txt in a Windows build of the window.
 
-# The programs shipped; each is one .exe that runs alone.
-set(HUEFORGE_DIST_PROGRAMS hueforge hueforge-list hueforge-edit hueforge-texture)
+# The programs shipped: the Qt ones beside Qt's DLLs and plugins and the C and C++ runtime
+# DLLs, the others each one .exe that runs alone.
+set(HUEFORGE_DIST_QT_PROGRAMS hueforge hueforge-texture)
+set(HUEFORGE_DIST_TOOLS hueforge-list hueforge-edit)
+set(HUEFORGE_DIST_PROGRAMS ${HUEFORGE_DIST_QT_PROGRAMS} ${HUEFORGE_DIST_TOOLS})
+# The windows platform and its native style; the pictures the programs read and write are
+# PNG, which Qt Gui reads itself, so no image-format plugin is needed.
+set(HUEFORGE_DIST_PLUGINS Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
+
+# Where the DLLs come from: Qt's bin folder and the cross compiler's runtime folders. The
+# tests under Wine find them there too.
+get_target_property(qt_core_location Qt6::Core IMPORTED_LOCATION_RELEASE)
+if(NOT qt_core_location)
+    get_target_property(qt_core_location Qt6::Core IMPORTED_LOCATION)
+endif()
+cmake_path(GET qt_core_location PARENT_PATH qt_bin)
+set(HUEFORGE_WINDOWS_DLL_DIRS ${qt_bin})
+foreach(runtime libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+        OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT IS_ABSOLUTE "${runtime_path}")
+        message(FATAL_ERROR "The cross compiler has no ${runtime}")
+    endif()
+    cmake_path(GET runtime_path PARENT_PATH runtime_dir)
+    cmake_path(NORMAL_PATH runtime_dir)
+    list(APPEND HUEFORGE_WINDOWS_DLL_DIRS ${runtime_dir})
+endforeach()
+list(REMOVE_DUPLICATES HUEFORGE_WINDOWS_DLL_DIRS)
 
 set(dist ${CMAKE_BINARY_DIR}/dist)
 set(package hueforge-${PROJECT_VERSION})
 set(stage ${dist}/${package})
 set(zip ${dist}/${package}-windows-x64.zip)
 set(setup ${dist}/${package}-setup.exe)
+set(file_list ${CMAKE_BINARY_DIR}/installfiles.nsh)
 
 # The notices and licences of what the programs link in, from the build machine's Debian
-# packages of the same sources. Rewritten only when they change.
+# packages of the same sources, and how Qt's DLLs were built. Rewritten only when they change.
 set(notices ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
+set(qt_recipe ${HUEFORGE_WINDOWS_QT}/build-recipe.txt)
+if(NOT EXISTS ${qt_recipe})
+    message(FATAL_ERROR "${qt_recipe} is missing: build Qt with tools/windows/build-qt.sh")
+endif()
+file(READ ${qt_recipe} qt_recipe_text)
+string(REGEX REPLACE "([^\n]+)" "    \\1" qt_recipe_text "${qt_recipe_text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qt_recipe})
 file(READ ${PROJECT_SOURCE_DIR}/tools/windows/third-party-notices.txt notice_text)
+string(REPLACE "@QT_BUILD_RECIPE@" "${qt_recipe_text}" notice_text "${notice_text}")
 set(notice_sources
-    /usr/share/doc/qt6-base-dev/copyright
     /usr/share/common-licenses/LGPL-3
     /usr/share/common-licenses/GPL-3
+    /usr/share/doc/qt6-base-dev/copyright
     /usr/share/doc/mingw-w64-common/copyright
     /usr/share/doc/gcc-mingw-w64-base/copyright)
 if(HUEFORGE_SQUISH_SOURCE)
@@ -37,52 +74,58 @@ file(WRITE ${notices}.new "${notice_text}")
 configure_file(${notices}.new ${notices} COPYONLY)
 file(REMOVE ${notices}.new)
 
-set(documents ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE.txt ${notices})
-set(program_files "")
-set(install_lines "")
-set(delete_lines "")
-foreach(program ${HUEFORGE_DIST_PROGRAMS})
-    list(APPEND program_files $<TARGET_FILE:${program}>)
-    string(APPEND install_lines "  File \"${stage}/$<TARGET_FILE_NAME:${program}>\"\n")
-    string(APPEND delete_lines "  Delete \"$INSTDIR\\$<TARGET_FILE_NAME:${program}>\"\n")
-endforeach()
-foreach(document README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
-    string(APPEND install_lines "  File \"${stage}/${document}\"\n")
-    string(APPEND delete_lines "  Delete \"$INSTDIR\\${document}\"\n")
-endforeach()
-
-# The shipped copies lose their symbols and debugging information (the build keeps them):
-# hueforge.exe shrinks from 53 MB to 21 MB.
-set(strip_programs "")
-if(CMAKE_STRIP)
-    foreach(program ${HUEFORGE_DIST_PROGRAMS})
-        list(APPEND strip_programs COMMAND ${CMAKE_STRIP} --strip-all
-             ${stage}/$<TARGET_FILE_NAME:${program}>)
-    endforeach()
+# Qt's corresponding source: the source package's files as apt-get fetched them.
+file(GLOB qt_source_files ${HUEFORGE_WINDOWS_QT}/debian-source/*)
+if(NOT qt_source_files)
+    message(FATAL_ERROR "${HUEFORGE_WINDOWS_QT}/debian-source holds no Qt source package")
 endif()
-
-add_custom_command(OUTPUT ${zip}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${zip}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-    COMMAND ${CMAKE_COMMAND} -E copy ${program_files} ${stage}
-    ${strip_programs}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${stage}/README.txt
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE.txt ${notices} ${stage}
-    COMMAND ${CMAKE_COMMAND} -E chdir ${dist}
-            ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${package}
-    DEPENDS ${HUEFORGE_DIST_PROGRAMS} ${documents}
-    COMMENT "Packing dist/${package}-windows-x64.zip"
+set(dist_qt_source "")
+foreach(file ${qt_source_files})
+    cmake_path(GET file FILENAME name)
+    list(APPEND dist_qt_source ${dist}/${name})
+endforeach()
+add_custom_command(OUTPUT ${dist_qt_source}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
+    COMMAND ${CMAKE_COMMAND} -E copy ${qt_source_files} ${dist}
+    DEPENDS ${qt_source_files}
+    COMMENT "Copying Qt's source package into dist"
     VERBATIM)
 
-# The installer's file list: what it installs and, the same names, what its uninstaller removes.
-set(file_list ${CMAKE_BINARY_DIR}/installfiles.nsh)
-file(GENERATE OUTPUT ${file_list} CONTENT
-"; Generated by CMake: the files of the installer and of its uninstaller.
-!macro HueforgeInstallFiles
-${install_lines}!macroend
-!macro HueforgeDeleteFiles
-${delete_lines}!macroend
-")
+# Lists reach the staging script joined by "|".
+set(tools "")
+set(qt_programs "")
+foreach(program ${HUEFORGE_DIST_TOOLS})
+    list(APPEND tools $<TARGET_FILE:${program}>)
+endforeach()
+foreach(program ${HUEFORGE_DIST_QT_PROGRAMS})
+    list(APPEND qt_programs $<TARGET_FILE:${program}>)
+endforeach()
+set(plugins "")
+foreach(plugin ${HUEFORGE_DIST_PLUGINS})
+    get_target_property(type ${plugin} QT_PLUGIN_TYPE)
+    list(APPEND plugins "${type}=$<TARGET_FILE:${plugin}>")
+endforeach()
+set(documents README.txt=${PROJECT_SOURCE_DIR}/README.md LICENSE.txt=${PROJECT_SOURCE_DIR}/LICENSE.txt
+    THIRD-PARTY-NOTICES.txt=${notices})
+set(document_files ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE.txt ${notices})
+list(JOIN tools "|" tools)
+list(JOIN qt_programs "|" qt_programs)
+list(JOIN plugins "|" plugins)
+list(JOIN documents "|" documents)
+list(JOIN HUEFORGE_WINDOWS_DLL_DIRS "|" dll_dirs)
+set(stage_script ${PROJECT_SOURCE_DIR}/tools/windows/stage-folder.cmake)
+
+add_custom_command(OUTPUT ${zip} ${file_list}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
+    COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DPROGRAMS=${tools} -DQT_PROGRAMS=${qt_programs}
+            -DPLUGINS=${plugins} -DDLL_DIRS=${dll_dirs} -DDOCUMENTS=${documents}
+            -DOBJDUMP=${CMAKE_OBJDUMP} -DSTRIP=${CMAKE_STRIP} -DFILE_LIST=${file_list}
+            -P ${stage_script}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${dist}
+            ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${package}
+    DEPENDS ${HUEFORGE_DIST_PROGRAMS} ${document_files} ${stage_script}
+    COMMENT "Packing dist/${package}-windows-x64.zip"
+    VERBATIM)
 
 find_program(HUEFORGE_MAKENSIS makensis)
 if(NOT HUEFORGE_MAKENSIS)
@@ -97,5 +140,6 @@ add_custom_command(OUTPUT ${setup}
     COMMENT "Building dist/${package}-setup.exe"
     VERBATIM)
 
-add_custom_target(windows_dist ALL DEPENDS ${zip} ${setup})
+add_custom_target(windows_dist ALL DEPENDS ${zip} ${setup} ${dist_qt_source})
 set(HUEFORGE_SETUP ${setup})
+set(HUEFORGE_ZIP ${zip})

@@ -22,11 +22,11 @@ packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config
 
 # Qt for Windows is built from Debian's qt6-base source with the native Qt's tools (moc, uic,
 # rcc), unpacked with dpkg-dev; the installer is made with NSIS; the real window is tested on
-# a virtual X display.
+# a virtual X display, its OpenGL drawn by Mesa.
 windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest nlohmann-json3-dev
                   libtinygltf-dev libstb-dev libcli11-dev
                   qt6-base-dev qt6-base-dev-tools dpkg-dev perl nsis
-                  xvfb xauth fonts-dejavu-core)
+                  xvfb xauth fonts-dejavu-core libgl1 libglx-mesa0 libgl1-mesa-dri)
 
 install_packages() {
     local missing=()
@@ -144,8 +144,8 @@ windows)
     status=0
     ctest --test-dir build-windows --output-on-failure -j "$jobs" || status=$?
     WINEPREFIX="$here/build-windows/wine" /usr/lib/wine/wineserver -k 2>/dev/null || true
-    echo "Windows downloads:"
-    ls -l build-windows/dist/*.zip build-windows/dist/*.exe
+    echo "Windows downloads, and the source package of their Qt DLLs:"
+    ls -l build-windows/dist/*.zip build-windows/dist/*.exe build-windows/dist/qt6-base_*
     exit "$status"
     ;;
 *)

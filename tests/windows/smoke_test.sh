@@ -1,15 +1,20 @@
 #!/bin/sh
-# The real hueforge.exe under Wine, on the windows platform against a virtual X display: it
-# opens a model named in other scripts from its command line, restores the settings stored in
-# the registry before the start, writes them back as text when its window is closed, fails its
-# start on a setting that is not text, and answers --help and --version.
-# Run under xvfb-run: smoke_test.sh WINE HUEFORGE.EXE CLOSE_WINDOW.EXE HUEFORGE-LIST.EXE MODEL
+# The real hueforge.exe under Wine, on the windows platform against a virtual X display, run
+# from the zip unpacked into a folder with a name out of Windows' code page, with nothing but
+# that folder to find its DLLs in: it opens a model named in other scripts from its command
+# line, restores the settings stored in the registry before the start, writes them back as
+# text when its window is closed, fails its start on a setting that is not text, and answers
+# --help and --version.
+# Run under xvfb-run: smoke_test.sh WINE ZIP CLOSE_WINDOW.EXE MODEL
 set -u
+fail() {
+    printf 'smoke: %s\n' "$*" >&2
+    exit 1
+}
 wine=$1
-hueforge=$2
+zip=$2
 close_window=$3
-hueforge_list=$4
-model=$5
+model=$4
 wineserver=$(dirname "$wine")/wineserver
 key='HKCU\Software\Corvane'
 section="$key\\Tintmarkx"
@@ -17,16 +22,19 @@ section="$key\\Tintmarkx"
 # Wine reads the command line's Unix bytes as UTF-8; Windows' own code page is then
 # Western European (1252), which holds neither of the model's names below.
 export LC_ALL=C.UTF-8
+# The DLLs the unit tests find on this path must come from the folder here.
+unset WINEPATH
 work=$(mktemp -d)
 trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null' EXIT
+mkdir "$work/Programy Łódź"
+(cd "$work/Programy Łódź" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
+hueforge=$(echo "$work/Programy Łódź"/*/hueforge.exe)
+hueforge_list=$(echo "$work/Programy Łódź"/*/hueforge-list.exe)
+[ -f "$hueforge" ] || fail "no hueforge.exe in $zip"
 # The Wine session starts afresh on this display, and ends with the test.
 "$wineserver" -k 2>/dev/null
 "$wineserver" -w
 
-fail() {
-    printf 'smoke: %s\n' "$*" >&2
-    exit 1
-}
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 reg() { "$wine" reg "$@" >/dev/null 2>&1; }
 # The settings section as a .reg text: every value with its type, names whole.
@@ -98,4 +106,4 @@ version=$("$wine" "$hueforge" --version)
     fail "hueforge.exe --help prints no usage"
 "$wine" "$hueforge" --no-such-option 2>/dev/null
 [ $? -eq 64 ] || fail "a bad option does not end with 64"
-echo "smoke: help, version $list_version and usage errors answered"
+echo "smoke: help, version $list_version and usage errors answered, from $(dirname "$hueforge")"

@@ -55,7 +55,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) ${COMPANY}. All rights r
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\hueforge.exe"
+; The finish page starts the editor as the user who is logged in (see StartEditor).
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartEditor
 
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
@@ -66,22 +68,60 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) ${COMPANY}. All rights r
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; Whether the uninstaller's folder is the one its mode's uninstall entry names: only then are
+; the registry entries and the Start-menu entry of that mode its own.
+Var Registered
+
 Function .onInit
+    ; A folder given with /D= is set before; MULTIUSER_INIT would replace it with its mode's.
+    StrCpy $R9 $INSTDIR
     !insertmacro MULTIUSER_INIT
+    ${If} $R9 != ""
+        StrCpy $INSTDIR $R9
+    ${EndIf}
+FunctionEnd
+
+; An installer an administrator runs is elevated (MULTIUSER_EXECUTIONLEVEL Highest): a program
+; it starts would be too, and Windows would then block files dropped on it from Explorer, and
+; it would write its settings with the administrator's token. The shell that runs the desktop
+; starts it instead, as the user who is logged in. Unelevated, the installer starts it itself.
+Function StartEditor
+    UserInfo::GetAccountType
+    Pop $0
+    ${If} $0 == "Admin"
+        Exec '"$WINDIR\explorer.exe" "$INSTDIR\hueforge.exe"'
+    ${Else}
+        Exec '"$INSTDIR\hueforge.exe"'
+    ${EndIf}
 FunctionEnd
 
 Function un.onInit
+    ; The uninstaller removes the installation it belongs to, however it was started and by
+    ; whom: the one in its own folder. $INSTDIR is that folder until MULTIUSER_UNINIT replaces
+    ; it with the location the mode it picks (from the command line or by default) has on
+    ; record, which may be the other installation.
+    StrCpy $R9 $INSTDIR
     !insertmacro MULTIUSER_UNINIT
-    ; The uninstaller removes the installation it belongs to, however it was started: the one
-    ; whose entry names its folder.
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "InstallLocation"
-    ${If} $0 == $INSTDIR
-    ${AndIf} $1 != $INSTDIR
+    StrCpy $Registered 1
+    ${If} $0 == $R9
+    ${AndIf} $1 != $R9
+        ${If} $MultiUser.Privileges != "Admin"
+        ${AndIf} $MultiUser.Privileges != "Power"
+            MessageBox MB_OK|MB_ICONSTOP "$(^Name) was installed for all users: removing it needs an administrator." /SD IDOK
+            Quit
+        ${EndIf}
         Call un.MultiUser.InstallMode.AllUsers
-    ${ElseIf} $1 == $INSTDIR
+    ${ElseIf} $1 == $R9
+    ${AndIf} $0 != $R9
         Call un.MultiUser.InstallMode.CurrentUser
+    ${ElseIf} $0 != $R9
+        ; Not on record for this user nor for all users (another user's own installation, or
+        ; a copied folder): only its files go, no one's entries.
+        StrCpy $Registered 0
     ${EndIf}
+    StrCpy $INSTDIR $R9
 FunctionEnd
 
 Section "Hueforge"
@@ -132,6 +172,9 @@ Section "Uninstall"
     !insertmacro HueforgeDeleteFiles
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
+    ${If} $Registered == 0
+        Return
+    ${EndIf}
     Delete "${SHORTCUT}"
 
     DeleteRegValue SHCTX "${TYPE_KEY}\OpenWithProgids" "${PROGID}"
