@@ -8,7 +8,7 @@
 # The programs shipped: the Qt ones beside Qt's DLLs and plugins and the C and C++ runtime
 # DLLs, the others each one .exe that runs alone.
 set(HUEFORGE_DIST_QT_PROGRAMS hueforge hueforge-texture)
-set(HUEFORGE_DIST_TOOLS hueforge-list hueforge-edit)
+set(HUEFORGE_DIST_TOOLS hueforge-list hueforge-edit hueforge-export)
 set(HUEFORGE_DIST_PROGRAMS ${HUEFORGE_DIST_QT_PROGRAMS} ${HUEFORGE_DIST_TOOLS})
 # The windows platform and its native style; the pictures the programs read and write are
 # PNG, which Qt Gui reads itself, so no image-format plugin is needed.

@@ -11,7 +11,7 @@ wine=$1
 setup=$2
 version=$3
 wineserver=$(dirname "$wine")/wineserver
-files="hueforge.exe hueforge-list.exe hueforge-edit.exe hueforge-texture.exe README.txt LICENSE.txt
+files="hueforge.exe hueforge-list.exe hueforge-edit.exe hueforge-export.exe hueforge-texture.exe README.txt LICENSE.txt
        THIRD-PARTY-NOTICES.txt uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
        platforms/qwindows.dll styles/qwindowsvistastyle.dll"
 settings='HKCU\Software\Corvane\Tintmarkx'
