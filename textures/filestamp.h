@@ -9,7 +9,8 @@ namespace hueforge {
 // a file, its size. A folder's time changes when entries are added, removed or renamed.
 struct FileStamp {
     bool Exists = false;
-    std::filesystem::file_time_type Time{};
+    std::int64_t Time = 0; // in the finest unit the system keeps (the Windows runtime's
+                           // std::filesystem keeps whole seconds, Windows itself 100 ns)
     std::uintmax_t Size = 0;
 
     bool operator==(const FileStamp &) const = default;

@@ -213,10 +213,13 @@ TEST_F(TextureFinderTest, SaysWhenTheSimulatorWouldNotLookThere)
 
 // Moves the file's or folder's time of change on, as a later change would, whatever the
 // resolution of the file system's clock.
+// Moves the time of change on, for file systems that keep it in whole seconds. The Windows
+// runtime cannot set a folder's time; the folder's own time changed when the file was added.
 void Touch(const std::filesystem::path &path)
 {
-    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
-                                               std::chrono::seconds(2));
+    std::error_code ignored;
+    std::filesystem::last_write_time(
+        path, std::filesystem::last_write_time(path) + std::chrono::seconds(2), ignored);
 }
 
 TEST_F(TextureFinderTest, ReadsFilesAgainOnlyWhenTheyChanged)
