@@ -1,4 +1,5 @@
 // Reading the meshes of a 64 MiB generated model beside a plain buffered read of its bytes.
+#include "modelfiles.h"
 #include "modelgen.h"
 #include "modelgeometry.h"
 
@@ -15,32 +16,14 @@ constexpr std::size_t ModelBytes = 64u << 20;
 
 const std::filesystem::path &ModelPath()
 {
-    static const std::filesystem::path path = [] {
-        auto p = std::filesystem::temp_directory_path() / "hueforge-bench-meshes-64m.mdl";
-        const auto model =
-            hueforge::sample::GenerateModel(hueforge::sample::LargeMeshModelLayout(ModelBytes));
-        std::ofstream(p, std::ios::binary)
-            .write(reinterpret_cast<const char *>(model.bytes.data()),
-                   std::streamsize(model.bytes.size()));
-        return p;
-    }();
+    static const std::filesystem::path path = bench::WriteModelFile(
+        "hueforge-bench-meshes-64m.mdl", hueforge::sample::LargeMeshModelLayout(ModelBytes));
     return path;
 }
 
 void PlainRead(benchmark::State &state)
 {
-    std::array<char, 64 * 1024> buffer;
-    const auto size = std::filesystem::file_size(ModelPath());
-    for (auto _ : state) {
-        std::FILE *file = std::fopen(ModelPath().string().c_str(), "rb");
-        std::setvbuf(file, nullptr, _IONBF, 0);
-        std::size_t total = 0, got;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
-            total += got;
-        std::fclose(file);
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations() * size));
+    bench::PlainRead(state, ModelPath());
 }
 
 // The whole file read into memory allocated for it, as any reader that keeps it must.

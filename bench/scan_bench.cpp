@@ -1,4 +1,5 @@
 // Scan of a realistic 64 MiB model beside a plain buffered read of the same file.
+#include "modelfiles.h"
 #include "modelgen.h"
 #include "modelscanner.h"
 #include "tagsearch.h"
@@ -16,15 +17,8 @@ constexpr std::size_t ModelBytes = 64u << 20;
 
 const std::filesystem::path &ModelPath()
 {
-    static const std::filesystem::path path = [] {
-        auto p = std::filesystem::temp_directory_path() / "hueforge-bench-64m.mdl";
-        const auto model =
-            hueforge::sample::GenerateModel(hueforge::sample::LargeModelLayout(ModelBytes));
-        std::ofstream(p, std::ios::binary)
-            .write(reinterpret_cast<const char *>(model.bytes.data()),
-                   std::streamsize(model.bytes.size()));
-        return p;
-    }();
+    static const std::filesystem::path path = bench::WriteModelFile(
+        "hueforge-bench-64m.mdl", hueforge::sample::LargeModelLayout(ModelBytes));
     return path;
 }
 
@@ -71,18 +65,7 @@ void ScanMemory(benchmark::State &state)
 
 void PlainRead(benchmark::State &state)
 {
-    std::array<char, 64 * 1024> buffer;
-    const auto size = std::filesystem::file_size(ModelPath());
-    for (auto _ : state) {
-        std::FILE *file = std::fopen(ModelPath().c_str(), "rb");
-        std::setvbuf(file, nullptr, _IONBF, 0);
-        std::size_t total = 0, got;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
-            total += got;
-        std::fclose(file);
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations() * size));
+    bench::PlainRead(state, ModelPath());
 }
 
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);

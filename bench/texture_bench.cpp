@@ -8,8 +8,8 @@
 #include "textureimage.h"
 #include "texturepreview.h"
 
-#include <QEventLoop>
 #include <QAbstractItemModel>
+#include <QEventLoop>
 #include <QListView>
 #include <QPainter>
 #include <QScrollArea>
